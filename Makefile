@@ -1,0 +1,51 @@
+# The two commands a newcomer runs: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS      ?= $(shell nproc)
+DEMO_DB   ?= $(BUILD_DIR)/demo/norva.db
+PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev \
+             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test run bench format clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS); \
+	fi
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+$(DEMO_DB): | build
+	@mkdir -p $(dir $(DEMO_DB))
+	$(BUILD_DIR)/bin/norva-sql --db $(DEMO_DB) --init --demo -e "SELECT COUNT(*) VISITAS FROM NORVA_PEC.VISITANTE"
+
+run: build $(DEMO_DB)
+	$(BUILD_DIR)/bin/norva-sql --db $(DEMO_DB)
+
+bench: build
+	$(BUILD_DIR)/bin/norva-bench
+
+format:
+	find server db tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,1 @@
+-- NORVA Visitas: demo data (Oracle dialect).

@@ -1,0 +1,1 @@
+-- NORVA Visitas: schema objects (Oracle dialect).
