@@ -56,8 +56,9 @@ void oraDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void registerDateFunctions(sqlite3* db) {
     // TO_DATE fills a year or month missing from the model from today, and reads RR against
     // the current century; both are stable within any statement, so SQLite may fold it.
-    define(db, "ora_to_date", 1, oraToDate);
-    define(db, "ora_to_date", 2, oraToDate);
+    // A third (NLS) argument is accepted; the models read here hold no language elements.
+    for (int n = 1; n <= 3; ++n)
+        define(db, "ora_to_date", n, oraToDate);
     define(db, "ora_to_char_date", 1, oraToCharDate);
     define(db, "ora_to_char_date", 2, oraToCharDate);
     define(db, "ora_trunc_date", 1, oraTruncDate);

@@ -48,6 +48,13 @@ double dayNumber(int year, int month, int day, int hour, int minute, double seco
 
 void civilFromDayNumber(double value, int& year, int& month, int& day, int& hour, int& minute,
                         int& second) {
+    // Far beyond any calendar year the arithmetic below would overflow; such values only
+    // come from broken data, so they are pinned instead of trusted.
+    constexpr double kLimit = 1e9;
+    if (!(value > -kLimit))
+        value = -kLimit;
+    if (!(value < kLimit))
+        value = kLimit;
     const auto total = static_cast<std::int64_t>(std::llround(value * kSecondsPerDay));
     const std::int64_t days = floorDiv(total, kSecondsPerDay);
     const std::int64_t rest = total - days * kSecondsPerDay;

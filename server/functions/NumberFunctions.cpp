@@ -80,8 +80,26 @@ template <bool Truncate> void oraRound(sqlite3_context* ctx, int argc, sqlite3_v
     });
 }
 
-void oraToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// TO_NUMBER(text [, model [, nls]]): a model allows its group separators in the text; the
+// NLS argument is accepted and the session's '.' and ',' apply.
+void oraToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
+        if (argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const auto model = text(argv[1]);
+            const auto value = text(argv[0]);
+            if (!model || !value)
+                return sqlite3_result_null(ctx);
+            if (!OraNumber::isFormatModel(*model))
+                throw OraError(1481, "invalid number format model");
+            std::string digits;
+            for (char c : *value)
+                if (c != ',')
+                    digits.push_back(c);
+            const auto n = OraNumber::parse(digits);
+            if (!n)
+                throw OraError(1722, "invalid number");
+            return resultNumber(ctx, *n);
+        }
         const auto n = number(argv[0]);
         if (!n)
             return sqlite3_result_null(ctx);
@@ -117,10 +135,11 @@ void registerNumberFunctions(sqlite3* db) {
     define(db, "ora_round", 2, oraRound<false>);
     define(db, "ora_trunc", 1, oraRound<true>);
     define(db, "ora_trunc", 2, oraRound<true>);
-    define(db, "ora_to_number", 1, oraToNumber);
+    for (int n = 1; n <= 3; ++n)
+        define(db, "ora_to_number", n, oraToNumber);
     define(db, "ora_number", 1, oraToNumber);
-    define(db, "ora_to_char", 1, oraToChar);
-    define(db, "ora_to_char", 2, oraToChar);
+    for (int n = 1; n <= 3; ++n)
+        define(db, "ora_to_char", n, oraToChar);
 }
 
 } // namespace norva::server::registration

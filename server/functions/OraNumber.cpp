@@ -204,9 +204,11 @@ std::string OraNumber::format(std::string_view modelText) const {
     } else {
         const double rounded = decimalRound(toDouble(), model->fractionDigits, false);
         negative = rounded < 0;
-        char buf[400];
+        char buf[1024];
         auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded),
                                  std::chars_format::fixed, model->fractionDigits);
+        if (res.ec != std::errc() || !std::isfinite(rounded))
+            return std::string(model->body.size() + 1, '#');
         std::string s(buf, res.ptr);
         const auto dot = s.find('.');
         intPart = s.substr(0, dot);

@@ -83,8 +83,12 @@ std::optional<double> date(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return roundToSecond(sqlite3_value_double(v));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (!std::isfinite(d))
+            throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+        return roundToSecond(d);
+    }
     case SQLITE_TEXT:
         try {
             return datefmt::parse(*text(v), datefmt::kSessionFormat);

@@ -85,6 +85,7 @@ TEST(DateFunctions, ToDateReadsLeniently) {
         {asText("ora_to_date('29/02/2024', 'DD/MM/YYYY')"), "'29/02/2024 00:00:00'"},
         {asText("ora_to_date('05/03/25', 'DD/MM/YYYY')"), "'05/03/0025 00:00:00'"},
         {asText("ora_to_date('05/03/2025', 'DD/MM/RR')"), "'05/03/2025 00:00:00'"},
+        {"ora_to_date('05/03/2025', 'DD/MM/YYYY', 'NLS_DATE_LANGUAGE = PORTUGUESE')", "45721.0"},
         {"ora_to_date(NULL, 'DD/MM/YYYY')", "NULL"},
         {"ora_to_date('', 'DD/MM/YYYY')", "NULL"},
     });
@@ -163,6 +164,7 @@ TEST(DateFunctions, ToCharWritesDates) {
         {"ora_to_char_date(45721, 'DD/MON/YYYY')", "ORA-01821"},
         {"ora_to_char_date('05/03/2025 10:00', 'HH24')", "'10'"},
         {"ora_to_char_date(NULL)", "NULL"},
+        {"ora_to_char_date(1e999)", "ORA-01841"},
         {"ora_to_char(45721.5, 'DD/MM/YYYY HH24:MI')", "'05/03/2025 12:00'"},
         {"ora_to_char(45721.5, 'XX')", "ORA-01481"},
     });
