@@ -231,7 +231,9 @@ def build_visits(rng, visitors, employees):
             count = rng.randint(1, 3)
         else:
             count = rng.randint(6, 10)
-        entries = sorted(rng.randint(6 * 60, 17 * 60 + 30) for _ in range(count))
+        # Today's visitors came early, so they are inside whenever the demo is loaded.
+        last_entry = 9 * 60 + 30 if days_ago == 0 else 17 * 60 + 30
+        entries = sorted(rng.randint(6 * 60, last_entry) for _ in range(count))
         if days_ago > 0 and rng.random() < 0.25:
             entries.append(rng.randint(21 * 60, 23 * 60 + 30))  # night shift delivery
         for entry in entries:
