@@ -1,0 +1,1 @@
+// Statement texts of the module, run on the embedded server.
