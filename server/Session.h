@@ -22,7 +22,7 @@ using Binds = std::vector<Bind>;
 struct Result {
     std::vector<ResultColumn> columns; // for queries: name and type (Number, Text, Date, Blob)
     std::vector<std::vector<Value>> rows;
-    long long rowsAffected = 0;       // DML
+    long long rowsAffected = 0; // DML
     StatementKind kind = StatementKind::Select;
     bool isQuery() const { return kind == StatementKind::Select; }
 };
@@ -42,7 +42,7 @@ public:
     // Throws OraError.
     Result execute(std::string_view text, const Binds& binds = {});
 
-    void begin();    // explicit transaction (writes wait for other writers here)
+    void begin(); // explicit transaction (writes wait for other writers here)
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -51,6 +51,8 @@ public:
     bool autoCommit() const;
 
     const std::string& user() const;
+    // How many statement texts this session has translated (each text once; then cached).
+    size_t translationsMade() const;
     std::shared_ptr<Database> database() const;
 
     // Create every schema object of the module (the Oracle-dialect schema.sql) and,
