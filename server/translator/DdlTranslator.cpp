@@ -258,6 +258,7 @@ DdlAction DdlTranslator::createTable(const std::string& schema, const std::strin
             auto cols = columnList();
             addConstraint(ConstraintInfo::Kind::ForeignKey, constraintName, cols);
             const std::string cname = a.constraints.back().name;
+            p_.expect("REFERENCES");
             const std::string refs = references();
             tableConstraints.push_back("CONSTRAINT " + SqlText::quoteIdent(cname) +
                                        " FOREIGN KEY (" + quotedList(cols) + ")" + refs);

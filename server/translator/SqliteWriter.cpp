@@ -576,14 +576,14 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
             size = std::atoi(e.args[2]->text.c_str());
     } else if (name == "TO_DATE") {
         type = ColumnType::Date;
-        passArgs = std::min<std::size_t>(passArgs, 2);
     } else if (name == "TO_CHAR") {
-        if (args[0].type == ColumnType::Date)
+        if (args[0].type == ColumnType::Date) {
+            // the NLS argument changes nothing for the formats the module uses
             fn = "ora_to_char_date";
-        passArgs = std::min<std::size_t>(passArgs, 2);
+            passArgs = std::min<std::size_t>(passArgs, 2);
+        }
     } else if (name == "TO_NUMBER") {
         type = ColumnType::Number;
-        passArgs = 1;
     } else if (name == "TRUNC") {
         if (args[0].type == ColumnType::Date) {
             fn = "ora_trunc_date";
