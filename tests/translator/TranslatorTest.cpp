@@ -267,4 +267,39 @@ TEST(Translator, DmlNamesItsTargetAndConvertsValues) {
     EXPECT_THAT(del.params, ElementsAre("OLD"));
 }
 
+TEST(Translator, TruncatedTextRaisesOnlyOracleErrors) {
+    // every prefix and suffix of statements that use most of the grammar
+    const std::string texts[] = {
+        "SELECT TMP.* FROM (SELECT V.NOME_VISITANTE, F.NOME N, V.ID_VISITANTE FROM "
+        "NORVA_PEC.VISITANTE V, NORVA_RH.FUNCIONARIO F, NORVA_VEN.ENTIDADE EN WHERE "
+        "V.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO(+) AND F.ID_ENTIDADE = EN.ID_ENTIDADE(+) "
+        "AND NORVA.SO_NUMERO(NVL(V.RG_CPF, EN.CPF_CNPJ)) = NORVA.SO_NUMERO(:RG_CPF) AND CASE "
+        "WHEN V.DATA > DATE '2025-01-01' THEN 1 ELSE -2 END NOT BETWEEN 0 AND 5 / 2 UNION "
+        "SELECT EN.NOME, 'a' || NULL, COUNT(DISTINCT 0) FROM NORVA_VEN.ENTIDADE EN WHERE "
+        "EN.ID_ENTIDADE IN (SELECT X.ID_ENTIDADE FROM NORVA_RH.FUNCIONARIO X) AND NOT EXISTS "
+        "(SELECT 1 FROM DUAL) GROUP BY EN.NOME HAVING COUNT(*) > 0) TMP ORDER BY "
+        "TMP.ID_VISITANTE DESC NULLS LAST, 1",
+        "begin\n begin\n  insert into NORVA.LOG_NORVA (USUARIO, DATA, FORM) values (USER, "
+        "sysdate, q'[it's]');\n  update norva.log_norva l set l.form = N'x' where l.data < "
+        "sysdate - 1;\n  norva.pkg_norva.set_empresa(:e);\n  commit;\n EXCEPTION WHEN "
+        "no_data_found or others THEN\n   null;\n end;\nend;",
+        "CREATE TABLE NORVA.NOVA (ID INTEGER PRIMARY KEY, NOME VARCHAR2(10 CHAR) DEFAULT 'x' "
+        "NOT NULL, V NUMBER(5,2) CHECK (V > 0), CONSTRAINT FK FOREIGN KEY (ID) REFERENCES "
+        "NORVA_PEC.VISITANTE (ID_VISITANTE) ON DELETE CASCADE, UNIQUE (NOME)) TABLESPACE X",
+    };
+    for (const auto& text : texts) {
+        EXPECT_NO_THROW(tr(text)) << text;
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            for (const std::string& piece : {text.substr(0, n), text.substr(n)}) {
+                try {
+                    tr(piece);
+                } catch (const OraError&) {
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what() << " for: " << piece;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
