@@ -262,6 +262,8 @@ Value Builtins::friendlyMessage(sqlite3* db, const Value& technical) {
             ++start;
         size_t end = text.find('\n', start);
         std::string own = text.substr(start, end == std::string::npos ? end : end - start);
+        while (!own.empty() && own.back() == '\r')
+            own.pop_back();
         return own.empty() ? technical : Value::fromText(own);
     }
     sqlite3_stmt* st = nullptr;

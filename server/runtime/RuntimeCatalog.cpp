@@ -53,7 +53,9 @@ const CatalogTable* RuntimeCatalog::findTable(const std::string& schema,
     table->schema = schema;
     table->name = name;
     table->physical = physical;
-    std::string sql = "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)";
+    // SQLite matches table names without regard to case; a quoted Oracle name must not be.
+    std::string sql = "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) WHERE EXISTS "
+                      "(SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1)";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, physical.c_str(), -1, SQLITE_TRANSIENT);

@@ -995,8 +995,6 @@ TEST_F(ModuleStatements, ErrorDialogAsksTheServerForTheUsersText) {
 }
 
 TEST_F(ModuleStatements, ErrorDialogTextOfAnApplicationErrorEndedByCrLf) {
-    GTEST_SKIP() << "KNOWN FAULT: mensagem_erro keeps the carriage return that RTRIM(v_texto, "
-                    "CHR(13)) removes on Oracle";
     const Lines message = {"select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"};
     EXPECT_EQ(table(run(message,
                         {text("1", "ORA-20005: Texto para o usuário.\r\nORA-06512: at line 3")})),
