@@ -293,6 +293,13 @@ Result Session::Impl::run(const Translation& t, const Binds& binds) {
                 c.type = t.columns[static_cast<size_t>(i)].type;
             if (c.size == 0)
                 c.size = t.columns[static_cast<size_t>(i)].size;
+            const std::string& bind = t.columns[static_cast<size_t>(i)].typeFromBind;
+            if (c.type == ColumnType::Unknown && !bind.empty()) {
+                auto b = std::find_if(binds.begin(), binds.end(),
+                                      [&](const Bind& x) { return sameName(x.name, bind); });
+                if (b != binds.end() && b->value.kind == Value::Kind::Date)
+                    c.type = ColumnType::Date;
+            }
         }
         result.columns.push_back(std::move(c));
     }

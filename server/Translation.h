@@ -75,6 +75,9 @@ struct ResultColumn {
     std::string name;                       // the name Oracle would report
     ColumnType type = ColumnType::Unknown;  // inferred; Unknown when the translator cannot tell
     int size = 0;                           // text width when known (VARCHAR2(n), RPAD(x, n))
+    // When the type follows a bind (`:D`, `:D + 0.99999`, NVL(:D, ...)): that bind's name; the
+    // runtime reports Date when the value bound there is a date.
+    std::string typeFromBind;
 };
 
 struct ConstraintInfo {
