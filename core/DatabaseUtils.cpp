@@ -35,8 +35,8 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// Only a-z: accented letters keep their case, as the server's binary upper-casing of the
-// original would not touch them either.
+// Only a-z, as the classic UpperCase does: accented letters keep their case, which the
+// screens and reports that show company names rely on.
 std::string upperAscii(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
