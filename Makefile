@@ -38,8 +38,10 @@ $(DEMO_DB): | build
 	@mkdir -p $(dir $(DEMO_DB))
 	$(BUILD_DIR)/bin/norva-sql --db $(DEMO_DB) --init --demo -e "SELECT COUNT(*) VISITAS FROM NORVA_PEC.VISITANTE"
 
-run: build $(DEMO_DB)
-	$(BUILD_DIR)/bin/norva-sql --db $(DEMO_DB)
+# The ERP host with the plug-in; it creates the demo database on its first start.
+# More options through RUN_ARGS, e.g. make run RUN_ARGS="--language 3 --open modeless".
+run: build
+	$(BUILD_DIR)/bin/norva-host --db $(DEMO_DB) $(RUN_ARGS)
 
 bench: build
 	$(BUILD_DIR)/bin/norva-bench
