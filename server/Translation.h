@@ -22,6 +22,8 @@ struct CatalogColumn {
     ColumnType type = ColumnType::Unknown;
     int length = 0;       // VARCHAR2/CHAR length in characters, 0 when none
     bool notNull = false;
+    int precision = 0;    // NUMBER(p[, s]): digits, 0 when not declared
+    int scale = -1;       // NUMBER(p[, s]) and integer types: decimals kept, -1 when free
 };
 
 struct CatalogTable {

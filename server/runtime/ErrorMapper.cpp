@@ -113,6 +113,8 @@ OraError mapSqliteError(sqlite3* db, int rc, const ErrorContext* context) {
         if (startsWith(name, "ORA12899$"))
             return OraError(12899, "value too large for column " + quoted(schema) + "." +
                                        quoted(table) + "." + quoted(name.substr(9)));
+        if (startsWith(name, "ORA01438$"))
+            return OraError(1438, "value larger than specified precision allowed for this column");
         return OraError(2290, "check constraint (" + schema + "." + name + ") violated");
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY: {

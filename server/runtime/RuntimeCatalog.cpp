@@ -3,9 +3,35 @@
 #include "server/runtime/Builtins.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace norva::server::runtime {
+
+namespace {
+
+// NUMBER(p[, s]), DECIMAL/NUMERIC(p[, s]) and the integer types as declared: the digits and
+// the decimals a stored value keeps (NUMBER(p) keeps none; a bare NUMBER keeps them all).
+void numberPrecision(const std::string& declared, int& precision, int& scale) {
+    std::string t;
+    for (char c : declared)
+        if (c != ' ')
+            t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string base = t.substr(0, t.find('('));
+    if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
+        precision = 38;
+        scale = 0;
+        return;
+    }
+    const auto open = t.find('(');
+    if (open == std::string::npos || (base != "NUMBER" && base != "DECIMAL" && base != "NUMERIC"))
+        return;
+    precision = std::atoi(t.c_str() + open + 1);
+    const auto comma = t.find(',', open);
+    scale = comma == std::string::npos ? 0 : std::atoi(t.c_str() + comma + 1);
+}
+
+} // namespace
 
 const std::vector<std::string>& RuntimeCatalog::schemas() {
     static const std::vector<std::string> names = {"NORVA", "NORVA_FIS", "NORVA_PEC", "NORVA_RH",
@@ -66,6 +92,8 @@ const CatalogTable* RuntimeCatalog::findTable(const std::string& schema,
             col.type = typeFromDeclared(declared ? reinterpret_cast<const char*>(declared) : "",
                                         &col.length);
             col.notNull = sqlite3_column_int(st, 2) != 0;
+            if (col.type == ColumnType::Number && declared)
+                numberPrecision(reinterpret_cast<const char*>(declared), col.precision, col.scale);
             table->columns.push_back(std::move(col));
         }
     }
@@ -73,7 +101,7 @@ const CatalogTable* RuntimeCatalog::findTable(const std::string& schema,
     if (table->columns.empty()) {
         if (name == "DUAL") {
             static const CatalogTable dual{
-                "SYS", "DUAL", "DUAL", {{"DUMMY", ColumnType::Text, 1, false}}};
+                "SYS", "DUAL", "DUAL", {{"DUMMY", ColumnType::Text, 1, false, 0, -1}}};
             return &dual;
         }
         return nullptr;

@@ -110,9 +110,13 @@ struct Query {
     std::vector<OrderItem> orderBy;
 };
 
+// Where a name starts in the text: line and column, 1-based.
+using Position = std::pair<int, int>;
+
 struct InsertStmt {
     TableRef table;
     std::vector<Ident> columns;
+    std::vector<Position> columnAt;
     std::vector<ExprPtr> values;
     QueryPtr select;
 };
@@ -120,6 +124,7 @@ struct InsertStmt {
 struct UpdateStmt {
     TableRef table;
     std::vector<std::pair<Ident, ExprPtr>> sets;
+    std::vector<Position> setAt;
     ExprPtr where;
 };
 

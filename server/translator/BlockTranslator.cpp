@@ -16,6 +16,21 @@ void BlockTranslator::plsError(const Token& at, const std::string& message) cons
                              std::to_string(at.column) + ":\n" + message);
 }
 
+void BlockTranslator::compileError(const OraError& error, const SqliteWriter& writer,
+                                   const Token& statement, const char* ignored) const {
+    // unsupported constructs keep ORA-03001, whatever statement they are in
+    if (error.code() == 3001 || error.code() == 6550)
+        throw error;
+    const int line = writer.errorLine() > 0 ? writer.errorLine() : statement.line;
+    const int column = writer.errorLine() > 0 ? writer.errorColumn() : statement.column;
+    throw OraError(6550,
+                   "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                       ":\nPL/SQL: " + error.what() + "\n" +
+                       OraError::format(6550, "line " + std::to_string(statement.line) +
+                                                  ", column " + std::to_string(statement.column) +
+                                                  ":\nPL/SQL: " + ignored));
+}
+
 void BlockTranslator::addParams(const std::vector<std::string>& names) {
     for (const auto& n : names)
         if (std::find(params_.begin(), params_.end(), n) == params_.end())
@@ -139,12 +154,28 @@ PlStatement BlockTranslator::parseStatement() {
     if (start.is("INSERT") || start.is("UPDATE") || start.is("DELETE")) {
         SqliteWriter writer(catalog_, p_.text());
         Translation t;
-        if (start.is("INSERT"))
-            t = writer.insert(p_.parseInsert());
-        else if (start.is("UPDATE"))
-            t = writer.update(p_.parseUpdate());
-        else
-            t = writer.remove(p_.parseDelete());
+        if (start.is("INSERT")) {
+            const InsertStmt stmt = p_.parseInsert();
+            try {
+                t = writer.insert(stmt);
+            } catch (const OraError& e) {
+                compileError(e, writer, start, "SQL Statement ignored");
+            }
+        } else if (start.is("UPDATE")) {
+            const UpdateStmt stmt = p_.parseUpdate();
+            try {
+                t = writer.update(stmt);
+            } catch (const OraError& e) {
+                compileError(e, writer, start, "SQL Statement ignored");
+            }
+        } else {
+            const DeleteStmt stmt = p_.parseDelete();
+            try {
+                t = writer.remove(stmt);
+            } catch (const OraError& e) {
+                compileError(e, writer, start, "SQL Statement ignored");
+            }
+        }
         expectSemicolon();
         addParams(t.params);
         s.kind = PlStatement::Kind::Sql;
@@ -212,7 +243,12 @@ PlStatement BlockTranslator::parseStatement() {
     s.routineName = routine->qualified;
     if (!args.empty()) {
         SqliteWriter writer(catalog_, p_.text());
-        Translation t = writer.values(args);
+        Translation t;
+        try {
+            t = writer.values(args);
+        } catch (const OraError& e) {
+            compileError(e, writer, start, "Statement ignored");
+        }
         addParams(t.params);
         s.args = std::make_shared<Translation>(std::move(t));
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "server/OraError.h"
 #include "server/Translation.h"
 #include "server/translator/Parser.h"
+#include "server/translator/SqliteWriter.h"
 
 #include <memory>
 
@@ -22,6 +24,10 @@ private:
     void addParams(const std::vector<std::string>& names);
     void expectSemicolon();
     [[noreturn]] void plsError(const Token& at, const std::string& message) const;
+    // A statement of the block that does not compile (unknown table, column, ...): Oracle's
+    // ORA-06550 at the offending name, keeping the inner ORA text, then at the statement.
+    [[noreturn]] void compileError(const OraError& error, const SqliteWriter& writer,
+                                   const Token& statement, const char* ignored) const;
 
     Parser& p_;
     const Catalog& catalog_;

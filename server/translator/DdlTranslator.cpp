@@ -48,6 +48,10 @@ ColumnType typeOf(const std::string& t) {
     return ColumnType::Unknown;
 }
 
+bool isDecimal(const std::string& t) {
+    return t == "NUMBER" || t == "DECIMAL" || t == "NUMERIC";
+}
+
 bool hasLengthLimit(const std::string& t) {
     return t == "VARCHAR2" || t == "VARCHAR" || t == "CHAR" || t == "NVARCHAR2" || t == "NCHAR";
 }
@@ -283,18 +287,34 @@ DdlAction DdlTranslator::createTable(const std::string& schema, const std::strin
         if (type == "TIMESTAMP")
             Parser::unsupported("TIMESTAMP columns");
         if (p_.acceptSymbol("(")) {
-            std::string size = p_.next().text;
-            if (p_.acceptSymbol(","))
-                size += "," + p_.next().text;
+            // NUMBER(*, s) has Oracle's largest precision
+            std::string size = p_.acceptSymbol("*") ? "38" : p_.next().text;
+            const int first = std::atoi(size.c_str());
+            int second = 0;
+            if (p_.acceptSymbol(",")) {
+                const bool negative = p_.acceptSymbol("-");
+                second = std::atoi(p_.next().text.c_str()) * (negative ? -1 : 1);
+                size += "," + std::to_string(second);
+            }
             if (!p_.accept("BYTE"))
                 p_.accept("CHAR");
             p_.expectSymbol(")");
             if (type != "RAW")
                 declared += "(" + size + ")";
             if (hasLengthLimit(type))
-                def.column.length = std::atoi(size.c_str());
+                def.column.length = first;
+            if (isDecimal(type)) {
+                if (first < 1 || first > 38)
+                    throw OraError(1727, "numeric precision specifier is out of range (1 to 38)");
+                if (second < -84 || second > 127)
+                    throw OraError(1728, "numeric scale specifier is out of range (-84 to 127)");
+                def.column.precision = first;
+                def.column.scale = second;
+            }
         } else if (type == "CHAR" || type == "NCHAR") {
             def.column.length = 1;
+        } else if (type == "INTEGER" || type == "INT" || type == "SMALLINT") {
+            def.column.scale = 0; // Oracle's NUMBER(38)
         }
         def.declared = declared;
         if (p_.accept("DEFAULT")) {
@@ -383,6 +403,14 @@ DdlAction DdlTranslator::createTable(const std::string& schema, const std::strin
             lines.push_back("CONSTRAINT " + SqlText::quoteIdent("ORA12899$" + c.column.name) +
                             " CHECK (length(" + SqlText::quoteIdent(c.column.name) +
                             ") <= " + std::to_string(c.column.length) + ")");
+    // NUMBER(p, s) holds at most p - s integer digits (values arrive rounded to s decimals)
+    for (const auto& c : columns)
+        if (c.column.precision > 0 && c.column.precision - c.column.scale < 38) {
+            const std::string col = SqlText::quoteIdent(c.column.name);
+            lines.push_back("CONSTRAINT " + SqlText::quoteIdent("ORA01438$" + c.column.name) +
+                            " CHECK (" + col + " IS NULL OR abs(" + col + ") < 1e" +
+                            std::to_string(c.column.precision - c.column.scale) + ")");
+        }
     SqliteWriter writer(catalog_, p_.text());
     std::size_t checkIndex = 0;
     for (auto& tc : tableConstraints) {

@@ -380,6 +380,7 @@ InsertStmt Parser::parseInsert() {
     if (peek().isSymbol("(") && !startsQuery()) {
         next();
         do {
+            ins.columnAt.emplace_back(peek().line, peek().column);
             std::vector<Ident> col = parseDottedName();
             ins.columns.push_back(col.back());
         } while (acceptSymbol(","));
@@ -412,6 +413,7 @@ UpdateStmt Parser::parseUpdate() {
     do {
         if (peek().isSymbol("("))
             unsupported("UPDATE SET (column list) = (subquery)");
+        upd.setAt.emplace_back(peek().line, peek().column);
         std::vector<Ident> col = parseDottedName();
         if (!acceptSymbol("="))
             throw OraError(927, "missing equal sign");

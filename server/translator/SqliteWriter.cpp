@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace norva::server::translator {
 
@@ -97,6 +98,20 @@ std::string numberText(double v) {
     return buf;
 }
 
+ResultColumn resultColumn(std::string name, ColumnType type, int size, std::string fromBind = {}) {
+    ResultColumn c;
+    c.name = std::move(name);
+    c.type = type;
+    c.size = size;
+    c.typeFromBind = std::move(fromBind);
+    return c;
+}
+
+// Oracle's datatype groups for set operators: a NUMBER never pairs with a VARCHAR2 or a DATE.
+bool sameGroup(ColumnType a, ColumnType b) {
+    return a == ColumnType::Unknown || b == ColumnType::Unknown || a == b;
+}
+
 } // namespace
 
 SqliteWriter::SqliteWriter(const Catalog& catalog, std::string_view text)
@@ -112,14 +127,16 @@ std::string SqliteWriter::bind(const std::string& name) {
 
 // ------------------------------------------------------------------ tables
 
-const CatalogTable& SqliteWriter::findTable(const std::vector<Ident>& name, int, int) {
+const CatalogTable& SqliteWriter::findTable(const std::vector<Ident>& name, int line, int column) {
+    errorLine_ = line;
+    errorColumn_ = column;
     std::string schema = name.size() == 2 ? name[0].name : catalog_.currentSchema();
     const std::string& table = name.back().name;
     if (const CatalogTable* t = catalog_.findTable(schema, table))
         return *t;
     if (table == "DUAL" && !name.back().quoted) {
         static const CatalogTable dual{
-            "SYS", "DUAL", "DUAL", {{"DUMMY", ColumnType::Text, 1, false}}};
+            "SYS", "DUAL", "DUAL", {{"DUMMY", ColumnType::Text, 1, false, 0, -1}}};
         return dual;
     }
     throw OraError(942, "table or view does not exist");
@@ -135,10 +152,11 @@ SqliteWriter::Source SqliteWriter::makeSource(const TableRef& ref, const Scope* 
         QueryOut sub = writeQuery(*ref.sub, parent);
         src.columns = std::move(sub.columns);
         src.columnsKnown = sub.columnsKnown;
-        src.qualify = ref.alias.has_value();
-        src.fromSql = "(" + sub.sql + ")";
-        if (ref.alias)
-            src.fromSql += " AS " + SqlText::quoteIdent(src.alias);
+        // An unaliased view still gets a qualifier in SQLite, so that its columns are never
+        // taken for a same-named column of a table in a nested subquery. Lower case cannot
+        // clash with an unquoted Oracle name.
+        src.sqlName = ref.alias ? src.alias : "ora$view" + std::to_string(++inventedViews_);
+        src.fromSql = "(" + sub.sql + ") AS " + SqlText::quoteIdent(src.sqlName);
         return src;
     }
     const CatalogTable& t = findTable(ref.name, ref.line, ref.column);
@@ -147,9 +165,10 @@ SqliteWriter::Source SqliteWriter::makeSource(const TableRef& ref, const Scope* 
     src.table = t.name;
     if (!ref.alias)
         src.alias = t.name;
+    src.sqlName = src.alias;
     for (const auto& c : t.columns)
-        src.columns.push_back(ResultColumn{c.name, c.type, c.length});
-    src.fromSql = SqlText::quoteIdent(t.physical) + " AS " + SqlText::quoteIdent(src.alias);
+        src.columns.push_back(resultColumn(c.name, c.type, c.length));
+    src.fromSql = SqlText::quoteIdent(t.physical) + " AS " + SqlText::quoteIdent(src.sqlName);
     return src;
 }
 
@@ -206,7 +225,7 @@ SqliteWriter::Resolution SqliteWriter::resolve(const std::vector<Ident>& parts,
             if (unknownSource && !id.quoted) {
                 // A source whose columns we cannot list: let SQLite resolve the name.
                 r.kind = Resolution::Kind::Column;
-                r.column = ResultColumn{id.name, ColumnType::Unknown, 0};
+                r.column = resultColumn(id.name, ColumnType::Unknown, 0);
                 return r;
             }
             continue;
@@ -240,7 +259,7 @@ SqliteWriter::Resolution SqliteWriter::resolve(const std::vector<Ident>& parts,
             }
             if (!src.columnsKnown && !col.quoted) {
                 r.kind = Resolution::Kind::Column;
-                r.column = ResultColumn{col.name, ColumnType::Unknown, 0};
+                r.column = resultColumn(col.name, ColumnType::Unknown, 0);
                 return r;
             }
             if (!col.quoted && (col.name == "NEXTVAL" || col.name == "CURRVAL"))
@@ -258,7 +277,8 @@ std::string SqliteWriter::coerced(const Expr& e, const Typed& t, ColumnType targ
     if (target != ColumnType::Number && target != ColumnType::Date)
         return t.sql;
     const char* fn = target == ColumnType::Number ? "ora_number(" : "ora_date(";
-    if (e.kind == Kind::Bind || e.kind == Kind::String)
+    // Oracle converts the character side of a comparison with a NUMBER or a DATE
+    if (e.kind == Kind::Bind || e.kind == Kind::String || t.type == ColumnType::Text)
         return fn + t.sql + ")";
     // :D + 0.99999 against a DATE: the bind is the date
     if (target == ColumnType::Date && e.kind == Kind::Binary && (e.text == "+" || e.text == "-") &&
@@ -267,6 +287,54 @@ std::string SqliteWriter::coerced(const Expr& e, const Typed& t, ColumnType targ
                emit(*e.args[1], ctx).sql + ")";
     }
     return t.sql;
+}
+
+// + - * /: a character operand is converted to NUMBER (ORA-01722 when it is not one), also
+// next to a DATE; a DATE plus or minus a number stays a DATE.
+SqliteWriter::Typed SqliteWriter::arithmetic(const std::string& op, const Typed& l,
+                                             const Typed& r) {
+    auto operand = [](const Typed& t) {
+        return t.type == ColumnType::Text ? "ora_number(" + t.sql + ")" : t.sql;
+    };
+    if (op == "/")
+        return {"ora_div(" + operand(l) + ", " + operand(r) + ")", ColumnType::Number, 0, {}};
+    Typed out{"(" + operand(l) + " " + op + " " + operand(r) + ")", ColumnType::Number};
+    if (op == "+" && (l.type == ColumnType::Date || r.type == ColumnType::Date))
+        out.type = ColumnType::Date;
+    if (op == "-" && l.type == ColumnType::Date && r.type != ColumnType::Date)
+        out.type = ColumnType::Date;
+    // :D + 1 is a DATE when :D is bound as one: the runtime decides from the bound value
+    if (op == "+" || op == "-") {
+        const bool lBind = !l.fromBind.empty() && l.type == ColumnType::Unknown;
+        const bool rBind = !r.fromBind.empty() && r.type == ColumnType::Unknown;
+        if (lBind && r.type == ColumnType::Number) {
+            out.type = ColumnType::Unknown;
+            out.fromBind = l.fromBind;
+        } else if (op == "+" && rBind && l.type == ColumnType::Number) {
+            out.type = ColumnType::Unknown;
+            out.fromBind = r.fromBind;
+        }
+    }
+    return out;
+}
+
+std::string SqliteWriter::stored(const Expr* e, const Typed& v, const CatalogColumn& target,
+                                 const Ctx& ctx) {
+    if (e != nullptr && e->kind == Kind::Null)
+        return v.sql;
+    if (target.type == ColumnType::Date)
+        return "ora_date(" + v.sql + ")";
+    if (target.type != ColumnType::Number)
+        return v.sql;
+    std::string sql = e != nullptr                   ? coerced(*e, v, ColumnType::Number, ctx)
+                      : v.type == ColumnType::Number ? v.sql
+                                                     : "ora_number(" + v.sql + ")";
+    // NUMBER(p, s) keeps s decimals; an integer literal needs no rounding
+    const bool wholeLiteral = e != nullptr && e->kind == Kind::Number &&
+                              e->text.find_first_of(".eE") == std::string::npos;
+    if (target.scale >= 0 && !wholeLiteral)
+        sql = "ora_round(" + sql + ", " + std::to_string(target.scale) + ")";
+    return sql;
 }
 
 SqliteWriter::Typed SqliteWriter::emit(const Expr& e, const Ctx& ctx) {
@@ -283,17 +351,25 @@ SqliteWriter::Typed SqliteWriter::emit(const Expr& e, const Ctx& ctx) {
         return {"NULL", ColumnType::Unknown, 0, {}};
     case Kind::Date:
         return {numberText(e.dayValue), ColumnType::Date, 0, {}};
-    case Kind::Bind:
-        return {bind(e.text), ColumnType::Unknown, 0, {}};
+    case Kind::Bind: {
+        Typed t{bind(e.text)};
+        t.fromBind = e.text;
+        return t;
+    }
     case Kind::Star:
         return {"*", ColumnType::Unknown, 0, {}};
     case Kind::Unary: {
         Typed a = emit(*e.args[0], ctx);
         if (e.text == "NOT")
             return {"NOT " + a.sql, ColumnType::Unknown, 0, {}};
-        if (e.text == "-")
-            return {"(- " + a.sql + ")", ColumnType::Number, 0, {}};
-        return {a.sql, a.type, a.size, {}};
+        if (e.text == "-") {
+            const std::string operand =
+                a.type == ColumnType::Text ? "ora_number(" + a.sql + ")" : a.sql;
+            return {"(- " + operand + ")", ColumnType::Number, 0, {}};
+        }
+        Typed t{a.sql, a.type, a.size};
+        t.fromBind = a.fromBind;
+        return t;
     }
     case Kind::Binary: {
         const std::string& op = e.text;
@@ -312,14 +388,7 @@ SqliteWriter::Typed SqliteWriter::emit(const Expr& e, const Ctx& ctx) {
             };
             return {"ora_concat(" + text(l) + ", " + text(r) + ")", ColumnType::Text, 0, {}};
         }
-        if (op == "/")
-            return {"ora_div(" + l.sql + ", " + r.sql + ")", ColumnType::Number, 0, {}};
-        ColumnType type = ColumnType::Number;
-        if (op == "+" && (l.type == ColumnType::Date || r.type == ColumnType::Date))
-            type = ColumnType::Date;
-        if (op == "-" && l.type == ColumnType::Date && r.type != ColumnType::Date)
-            type = ColumnType::Date;
-        return {"(" + l.sql + " " + op + " " + r.sql + ")", type, 0, {}};
+        return arithmetic(op, l, r);
     }
     case Kind::Like: {
         std::string s = "(" + emit(*e.args[0], ctx).sql + (e.negated ? " NOT LIKE " : " LIKE ") +
@@ -344,9 +413,16 @@ SqliteWriter::Typed SqliteWriter::emit(const Expr& e, const Ctx& ctx) {
     case Kind::InList: {
         Typed v = emit(*e.args[0], ctx);
         std::vector<std::string> items;
-        for (std::size_t i = 1; i < e.args.size(); ++i)
-            items.push_back(coerced(*e.args[i], emit(*e.args[i], ctx), v.type, ctx));
-        return {"(" + v.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(items, ", ") + "))",
+        ColumnType itemType = ColumnType::Unknown;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            Typed item = emit(*e.args[i], ctx);
+            if (itemType == ColumnType::Unknown && item.type != ColumnType::Text)
+                itemType = item.type;
+            items.push_back(coerced(*e.args[i], item, v.type, ctx));
+        }
+        // text IN (1, 2) compares as numbers, as each text = 1 would
+        const std::string value = coerced(*e.args[0], v, itemType, ctx);
+        return {"(" + value + (e.negated ? " NOT IN (" : " IN (") + joinList(items, ", ") + "))",
                 ColumnType::Unknown,
                 0,
                 {}};
@@ -414,6 +490,8 @@ SqliteWriter::Typed SqliteWriter::emitName(const Expr& e, const Ctx& ctx) {
             throw OraError(25156, "old style outer join (+) cannot be used with ANSI joins");
         throw OraError(30563, "outer join operator (+) is not allowed here");
     }
+    errorLine_ = e.line;
+    errorColumn_ = e.column;
     const Ident& first = e.parts[0];
     if (e.parts.size() == 1 && !first.quoted) {
         if (first.name == "USER")
@@ -435,11 +513,13 @@ SqliteWriter::Typed SqliteWriter::emitName(const Expr& e, const Ctx& ctx) {
     const Resolution r = resolve(e.parts, *ctx.scope);
     if (r.kind != Resolution::Kind::None) {
         const bool qualify = r.source != nullptr && r.source->qualify;
-        const std::string prefix = qualify ? SqlText::quoteIdent(r.source->alias) + "." : "";
+        const std::string prefix = qualify ? SqlText::quoteIdent(r.source->sqlName) + "." : "";
         if (r.kind == Resolution::Kind::RowId)
             return {prefix + "rowid", ColumnType::Unknown, 0, "ROWID"};
-        return {prefix + SqlText::quoteIdent(r.column.name), r.column.type, r.column.size,
+        Typed t{prefix + SqlText::quoteIdent(r.column.name), r.column.type, r.column.size,
                 r.column.name};
+        t.fromBind = r.column.typeFromBind;
+        return t;
     }
     const Ident& last = e.parts.back();
     if ((e.parts.size() == 2 || e.parts.size() == 3) && !last.quoted &&
@@ -553,6 +633,7 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
     int size = 0;
     std::size_t passArgs = args.size();
 
+    std::string fromBind;
     if (name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST") {
         type = ColumnType::Unknown;
         for (const auto& a : args)
@@ -560,8 +641,18 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
                 type = a.type;
                 size = a.size;
             }
-        if ((name == "GREATEST" || name == "LEAST") && args.size() == 1)
-            return {"(" + args[0].sql + ")", args[0].type, args[0].size, {}};
+        // NVL(:D, 0) has the bind's type, unless a DATE among the others already says it
+        if (args[0].type == ColumnType::Unknown && !args[0].fromBind.empty() &&
+            type != ColumnType::Date) {
+            type = ColumnType::Unknown;
+            size = 0;
+            fromBind = args[0].fromBind;
+        }
+        if ((name == "GREATEST" || name == "LEAST") && args.size() == 1) {
+            Typed t{"(" + args[0].sql + ")", args[0].type, args[0].size};
+            t.fromBind = args[0].fromBind;
+            return t;
+        }
     } else if (name == "NVL2") {
         type = args[1].type != ColumnType::Unknown ? args[1].type : args[2].type;
     } else if (name == "DECODE") {
@@ -584,10 +675,17 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
         }
     } else if (name == "TO_NUMBER") {
         type = ColumnType::Number;
-    } else if (name == "TRUNC") {
-        if (args[0].type == ColumnType::Date) {
+    } else if (name == "TRUNC" || name == "ROUND") {
+        const bool dateFormat = args.size() == 2 && args[1].type == ColumnType::Text;
+        if (name == "TRUNC" && (args[0].type == ColumnType::Date || dateFormat)) {
             fn = "ora_trunc_date";
             type = ColumnType::Date;
+        } else if (args[0].type == ColumnType::Date && args.size() == 1) {
+            type = ColumnType::Date; // ROUND(date): the nearest midnight
+        } else if (args[0].type == ColumnType::Unknown && !args[0].fromBind.empty()) {
+            // a date's day number truncates and rounds to whole days as the date would
+            type = ColumnType::Unknown;
+            fromBind = args[0].fromBind;
         } else {
             type = ColumnType::Number;
         }
@@ -598,16 +696,17 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
         type = ColumnType::Blob;
     } else if (name == "NULLIF") {
         type = args[0].type;
-    } else if (name == "ROUND" || name == "LENGTH" || name == "INSTR" || name == "MOD" ||
-               name == "ABS" || name == "SIGN" || name == "FLOOR" || name == "CEIL" ||
-               name == "COUNT" || name == "SUM" || name == "AVG") {
+    } else if (name == "LENGTH" || name == "INSTR" || name == "MOD" || name == "ABS" ||
+               name == "SIGN" || name == "FLOOR" || name == "CEIL" || name == "COUNT" ||
+               name == "SUM" || name == "AVG") {
         type = ColumnType::Number;
     }
     std::vector<std::string> sqls;
     for (std::size_t i = 0; i < passArgs; ++i)
         sqls.push_back(args[i].sql);
-    return {
-        fn + "(" + (e.distinct ? "DISTINCT " : "") + joinList(sqls, ", ") + ")", type, size, {}};
+    Typed t{fn + "(" + (e.distinct ? "DISTINCT " : "") + joinList(sqls, ", ") + ")", type, size};
+    t.fromBind = std::move(fromBind);
+    return t;
 }
 
 // ------------------------------------------------------------------ queries
@@ -670,11 +769,15 @@ SqliteWriter::QueryOut SqliteWriter::writeQuery(const Query& q, const Scope* par
             if (out.columnsKnown && b.columnsKnown && b.columns.size() != out.columns.size())
                 throw OraError(1789, "query block has incorrect number of result columns");
             if (out.columnsKnown && b.columnsKnown)
-                for (std::size_t c = 0; c < out.columns.size(); ++c)
+                for (std::size_t c = 0; c < out.columns.size(); ++c) {
+                    if (!sameGroup(out.columns[c].type, b.columns[c].type))
+                        throw OraError(1790, "expression must have same datatype as "
+                                             "corresponding expression");
                     if (out.columns[c].type == ColumnType::Unknown) {
                         out.columns[c].type = b.columns[c].type;
                         out.columns[c].size = b.columns[c].size;
                     }
+                }
             const std::string& op = q.ops[i - 1];
             parts.push_back(op == "MINUS" ? "EXCEPT" : op);
         }
@@ -858,7 +961,7 @@ SqliteWriter::QueryOut SqliteWriter::writeBranch(const SelectCore& core, const S
                 Typed t = emit(*item.expr, selectCtx);
                 const std::string name = selectItemName(item, t);
                 items.push_back(t.sql + " AS " + SqlText::quoteIdent(name));
-                out.columns.push_back(ResultColumn{name, t.type, t.size});
+                out.columns.push_back(resultColumn(name, t.type, t.size, t.fromBind));
                 continue;
             }
             std::vector<std::size_t> which;
@@ -894,7 +997,7 @@ SqliteWriter::QueryOut SqliteWriter::writeBranch(const SelectCore& core, const S
                 for (std::size_t i : which) {
                     const Source& s = scope.sources[i];
                     const std::string prefix =
-                        s.qualify ? SqlText::quoteIdent(s.alias) + "." : std::string();
+                        s.qualify ? SqlText::quoteIdent(s.sqlName) + "." : std::string();
                     for (const auto& c : s.columns)
                         items.push_back(prefix + SqlText::quoteIdent(c.name) + " AS " +
                                         SqlText::quoteIdent(c.name));
@@ -903,7 +1006,7 @@ SqliteWriter::QueryOut SqliteWriter::writeBranch(const SelectCore& core, const S
                 items.push_back("*");
             } else {
                 const Source& s = scope.sources[which[0]];
-                items.push_back(s.qualify ? SqlText::quoteIdent(s.alias) + ".*" : "*");
+                items.push_back(s.qualify ? SqlText::quoteIdent(s.sqlName) + ".*" : "*");
             }
         }
 
@@ -1024,7 +1127,7 @@ Translation SqliteWriter::values(const std::vector<ExprPtr>& exprs) {
         Typed v = emit(*exprs[i], ctx);
         const std::string name = "ARG" + std::to_string(i + 1);
         items.push_back(v.sql + " AS " + SqlText::quoteIdent(name));
-        t.columns.push_back(ResultColumn{name, v.type, v.size});
+        t.columns.push_back(resultColumn(name, v.type, v.size, v.fromBind));
     }
     t.kind = StatementKind::Select;
     t.sql = "SELECT " + joinList(items, ", ");
@@ -1040,7 +1143,9 @@ Translation SqliteWriter::insert(const InsertStmt& stmt) {
         for (const auto& c : table.columns)
             targets.push_back(&c);
     } else {
-        for (const auto& id : stmt.columns) {
+        for (std::size_t i = 0; i < stmt.columns.size(); ++i) {
+            const Ident& id = stmt.columns[i];
+            std::tie(errorLine_, errorColumn_) = stmt.columnAt[i];
             auto it = std::find_if(table.columns.begin(), table.columns.end(),
                                    [&](const CatalogColumn& c) { return c.name == id.name; });
             if (it == table.columns.end())
@@ -1066,7 +1171,21 @@ Translation SqliteWriter::insert(const InsertStmt& stmt) {
             throw OraError(913, "too many values");
         if (q.columnsKnown && q.columns.size() < targets.size())
             throw OraError(947, "not enough values");
-        sql += q.sql;
+        if (!q.columnsKnown) {
+            sql += q.sql;
+        } else {
+            // The rows pass through a named CTE so that each column can be converted to its
+            // target's type as INSERT ... VALUES does.
+            Ctx ctx{nullptr, Clause::Value};
+            std::vector<std::string> names, vals;
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const std::string name = SqlText::quoteIdent("c" + std::to_string(i + 1));
+                names.push_back(name);
+                vals.push_back(stored(nullptr, Typed{name, q.columns[i].type}, *targets[i], ctx));
+            }
+            sql = "WITH \"ora$rows\"(" + joinList(names, ", ") + ") AS (" + q.sql + ") " + sql +
+                  "SELECT " + joinList(vals, ", ") + " FROM \"ora$rows\"";
+        }
     } else {
         if (stmt.values.size() > targets.size())
             throw OraError(913, "too many values");
@@ -1077,12 +1196,7 @@ Translation SqliteWriter::insert(const InsertStmt& stmt) {
         std::vector<std::string> vals;
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const Expr& e = *stmt.values[i];
-            Typed v = emit(e, ctx);
-            if (targets[i]->type == ColumnType::Date && e.kind != Kind::Null)
-                v.sql = "ora_date(" + v.sql + ")";
-            else
-                v.sql = coerced(e, v, targets[i]->type, ctx);
-            vals.push_back(v.sql);
+            vals.push_back(stored(&e, emit(e, ctx), *targets[i], ctx));
         }
         sql += "VALUES (" + joinList(vals, ", ") + ")";
         t.usesSequence = usesSequence_;
@@ -1099,17 +1213,14 @@ Translation SqliteWriter::update(const UpdateStmt& stmt) {
     const CatalogTable& table = findTable(stmt.table.name, stmt.table.line, stmt.table.column);
     Ctx ctx{&scope, Clause::Value};
     std::vector<std::string> sets;
-    for (const auto& [col, expr] : stmt.sets) {
+    for (std::size_t i = 0; i < stmt.sets.size(); ++i) {
+        const auto& [col, expr] = stmt.sets[i];
+        std::tie(errorLine_, errorColumn_) = stmt.setAt[i];
         auto it = std::find_if(table.columns.begin(), table.columns.end(),
                                [&](const CatalogColumn& c) { return c.name == col.name; });
         if (it == table.columns.end())
             invalidIdentifier({col});
-        Typed v = emit(*expr, ctx);
-        std::string value;
-        if (it->type == ColumnType::Date && expr->kind != Kind::Null)
-            value = "ora_date(" + v.sql + ")";
-        else
-            value = coerced(*expr, v, it->type, ctx);
+        const std::string value = stored(expr.get(), emit(*expr, ctx), *it, ctx);
         sets.push_back(SqlText::quoteIdent(it->name) + " = " + value);
     }
     Translation t;
@@ -1145,9 +1256,10 @@ std::string SqliteWriter::tableExpression(const Expr& expr, const CatalogTable& 
     src.schema = table.schema;
     src.table = table.name;
     src.alias = table.name;
+    src.sqlName = table.name;
     src.qualify = false;
     for (const auto& c : table.columns)
-        src.columns.push_back(ResultColumn{c.name, c.type, c.length});
+        src.columns.push_back(resultColumn(c.name, c.type, c.length));
     scope.sources.push_back(std::move(src));
     return emit(expr, Ctx{&scope, Clause::Value}).sql;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norva::server::translator {
@@ -24,18 +25,28 @@ public:
     Translation values(const std::vector<ExprPtr>& exprs);
     // An expression over the columns of one table, written unqualified (CHECK, index keys).
     std::string tableExpression(const Expr& expr, const CatalogTable& table);
+    // Where the last name or table looked up by the writer starts in the text (1-based): the
+    // position an error raised while writing points at.
+    int errorLine() const { return errorLine_; }
+    int errorColumn() const { return errorColumn_; }
 
 private:
     struct Typed {
+        Typed(std::string sql_ = {}, ColumnType type_ = ColumnType::Unknown, int size_ = 0,
+              std::string columnName_ = {})
+            : sql(std::move(sql_)), type(type_), size(size_), columnName(std::move(columnName_)) {}
         std::string sql;
         ColumnType type = ColumnType::Unknown;
         int size = 0;
         std::string columnName; // set for plain column references and pseudo-columns
+        // When the type is Unknown but follows a bind (:D, :D + 1, NVL(:D, ...)): its name.
+        std::string fromBind;
     };
 
     struct Source {
-        std::string alias;  // the name Oracle matches qualifiers against; empty: none
-        std::string schema; // tables: for schema.table.column
+        std::string alias;   // the name Oracle matches qualifiers against; empty: none
+        std::string sqlName; // the qualifier written for SQLite (invented for unaliased views)
+        std::string schema;  // tables: for schema.table.column
         std::string table;
         bool explicitAlias = false;
         bool isTable = false;
@@ -85,6 +96,9 @@ private:
     Typed emitCall(const Expr& e, const Ctx& ctx);
     Typed emitBuiltin(const std::string& name, const Expr& e, const Ctx& ctx, bool& found);
     std::string coerced(const Expr& e, const Typed& t, ColumnType target, const Ctx& ctx);
+    Typed arithmetic(const std::string& op, const Typed& l, const Typed& r);
+    // The value written into a column: converted to its type, rounded to a NUMBER's scale.
+    std::string stored(const Expr* e, const Typed& v, const CatalogColumn& target, const Ctx& ctx);
     std::string bind(const std::string& name);
     std::string selectItemName(const SelectItem& item, const Typed& t) const;
 
@@ -96,6 +110,9 @@ private:
     std::string_view text_;
     std::vector<std::string> params_;
     bool usesSequence_ = false;
+    int inventedViews_ = 0;
+    int errorLine_ = 0;
+    int errorColumn_ = 0;
 };
 
 } // namespace norva::server::translator

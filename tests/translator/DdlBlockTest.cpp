@@ -99,6 +99,36 @@ TEST(Ddl, CreateTableKeepsTypesAndChecksLengths) {
     sqlite3_close(db);
 }
 
+TEST(Ddl, NumberPrecisionLimitsIntegerDigits) {
+    const test::FakeCatalog noTables(false);
+    struct Case {
+        const char* type;
+        const char* check; // empty: no precision check
+    };
+    const Case cases[] = {
+        {"NUMBER(3)", "CHECK (\"N\" IS NULL OR abs(\"N\") < 1e3)"},
+        {"NUMBER(5,2)", "CHECK (\"N\" IS NULL OR abs(\"N\") < 1e3)"},
+        {"NUMBER(*,2)", "CHECK (\"N\" IS NULL OR abs(\"N\") < 1e36)"},
+        {"NUMBER(2,-2)", "CHECK (\"N\" IS NULL OR abs(\"N\") < 1e4)"},
+        {"DECIMAL(4,4)", "CHECK (\"N\" IS NULL OR abs(\"N\") < 1e0)"},
+        {"NUMBER", ""},
+        {"INTEGER", ""},
+        {"FLOAT(10)", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string sql =
+            ddl(std::string("CREATE TABLE NORVA.T (N ") + c.type + ")", noTables).sqlite.at(0);
+        if (*c.check)
+            EXPECT_THAT(sql, HasSubstr(std::string("CONSTRAINT \"ORA01438$N\" ") + c.check))
+                << c.type;
+        else
+            EXPECT_THAT(sql, testing::Not(HasSubstr("ORA01438$"))) << c.type;
+    }
+    EXPECT_THAT(errorOf("CREATE TABLE NORVA.T (N NUMBER(0))"), HasSubstr("ORA-01727"));
+    EXPECT_THAT(errorOf("CREATE TABLE NORVA.T (N NUMBER(39))"), HasSubstr("ORA-01727"));
+    EXPECT_THAT(errorOf("CREATE TABLE NORVA.T (N NUMBER(5,128))"), HasSubstr("ORA-01728"));
+}
+
 TEST(Ddl, IndexesSequencesDropsAndComments) {
     const DdlAction ix = ddl("CREATE INDEX NORVA_PEC.IX_VISITANTE_DOCUMENTO ON "
                              "NORVA_PEC.VISITANTE (NORVA.SO_NUMERO(RG_CPF), DATA DESC)");
@@ -243,7 +273,19 @@ TEST(Block, Errors) {
         {"begin null; exception when nao_existe then null; end;", "PLS-00201"},
         {"begin null end;", "ORA-06550"},
         {"begin null;", "ORA-06550"},
-        {"begin delete norva.nada; end;", "ORA-00942"},
+        // statements that do not compile: both places, the inner ORA text kept
+        {"begin delete norva.nada; end;",
+         "ORA-06550: line 1, column 14:\nPL/SQL: ORA-00942: table or view does not exist\n"
+         "ORA-06550: line 1, column 7:\nPL/SQL: SQL Statement ignored"},
+        {"begin\n  null;\n  insert into norva.log_norva (usuario, nada) values (1, 2);\nend;",
+         "ORA-06550: line 3, column 41:\nPL/SQL: ORA-00904: \"NADA\": invalid identifier"},
+        {"begin update norva.log_norva set form = x; end;",
+         "line 1, column 41:\nPL/SQL: ORA-00904: \"X\": invalid identifier"},
+        {"begin norva.pkg_norva.set_empresa(nada); end;",
+         "ORA-06550: line 1, column 35:\nPL/SQL: ORA-00904: \"NADA\": invalid identifier\n"
+         "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored"},
+        // what the server does not implement stays ORA-03001 inside a block too
+        {"begin delete norva.log_norva where rownum = 1; end;", "ORA-03001: unimplemented"},
     };
     for (const auto& c : cases)
         EXPECT_THAT(errorOf(c.text), HasSubstr(c.error)) << c.text;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +59,16 @@ void number(sqlite3_context* c, int, sqlite3_value** a) {
         return;
     }
     sqlite3_result_double(c, d);
+}
+
+void round(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const double scale = std::pow(10.0, sqlite3_value_int(a[1]));
+    const double r = std::round(sqlite3_value_double(a[0]) * scale) / scale;
+    if (r == std::trunc(r))
+        return sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
+    sqlite3_result_double(c, r);
 }
 
 void divide(sqlite3_context* c, int, sqlite3_value** a) {
@@ -146,21 +157,14 @@ protected:
             void (*fn)(sqlite3_context*, int, sqlite3_value**);
         };
         const Fn fns[] = {
-            {"ora_concat", 2, concat},
-            {"ora_nvl", 2, nvl},
-            {"ora_date", 1, passThrough},
-            {"ora_number", 1, number},
-            {"ora_div", 2, divide},
-            {"ora_substr", 2, substr},
-            {"ora_substr", 3, substr},
-            {"ora_rpad", 2, rpad},
-            {"ora_upper", 1, upper},
-            {"ora_to_date", 2, toDate},
-            {"ora_user", 0, user},
-            {"ora_sysdate", 0, sysdate},
-            {"ora_nextval", 1, nextval},
-            {"NORVA$SO_NUMERO", 1, digits},
-            {"NORVA$PKG_NORVA$GET_EMPRESA", 0, company},
+            {"ora_concat", 2, concat},      {"ora_nvl", 2, nvl},
+            {"ora_date", 1, passThrough},   {"ora_number", 1, number},
+            {"ora_div", 2, divide},         {"ora_round", 2, round},
+            {"ora_substr", 2, substr},      {"ora_substr", 3, substr},
+            {"ora_rpad", 2, rpad},          {"ora_upper", 1, upper},
+            {"ora_to_date", 2, toDate},     {"ora_user", 0, user},
+            {"ora_sysdate", 0, sysdate},    {"ora_nextval", 1, nextval},
+            {"NORVA$SO_NUMERO", 1, digits}, {"NORVA$PKG_NORVA$GET_EMPRESA", 0, company},
         };
         for (const auto& f : fns)
             sqlite3_create_function(db_, f.name, f.args, SQLITE_UTF8, nullptr, f.fn, nullptr,

@@ -85,6 +85,10 @@ void FakeCatalog::addTable(const std::string& schema, const std::string& name,
             c.type = ColumnType::Text;
         if (base == "VARCHAR2")
             c.length = std::atoi(type.substr(type.find('(') + 1).c_str());
+        if (base == "NUMBER" && type.find('(') != std::string::npos) {
+            c.precision = std::atoi(type.substr(type.find('(') + 1).c_str());
+            c.scale = 0; // NUMBER(p): the fixture declares no scales
+        }
         c.notNull = def.find("NOT NULL") != std::string::npos;
         t.columns.push_back(c);
     }

@@ -98,6 +98,39 @@ TEST(Translator, ResultColumnTypesAndSizes) {
     EXPECT_EQ(u.columns[1].type, ColumnType::Text);
 }
 
+TEST(Translator, ColumnsComputedFromABindFollowTheBoundValue) {
+    struct Case {
+        const char* expr;
+        ColumnType type;
+        const char* bind; // the bind the runtime reads the type from, "" for none
+    };
+    const Case cases[] = {
+        {":d", ColumnType::Unknown, "D"},
+        {":d + 0.99999", ColumnType::Unknown, "D"},
+        {"1 + :d", ColumnType::Unknown, "D"},
+        {"(:d - 1)", ColumnType::Unknown, "D"},
+        {"nvl(:d, :e)", ColumnType::Unknown, "D"},
+        {"trunc(:d)", ColumnType::Unknown, "D"},
+        {"round(:d) + 1", ColumnType::Unknown, "D"},
+        // the rest says the type on its own
+        {"nvl(:d, sysdate)", ColumnType::Date, ""},
+        {"trunc(:d, 'MM')", ColumnType::Date, ""},
+        {":d - sysdate", ColumnType::Number, ""},
+        {":d * 2", ColumnType::Number, ""},
+        {"1 - :d", ColumnType::Number, ""},
+        {"- :d", ColumnType::Number, ""},
+        {"nvl(:n, 0) + 1", ColumnType::Unknown, "N"},
+    };
+    for (const auto& c : cases) {
+        const Translation t = tr(std::string("select ") + c.expr + " x from dual");
+        ASSERT_EQ(t.columns.size(), 1u);
+        EXPECT_EQ(t.columns[0].type, c.type) << c.expr;
+        EXPECT_EQ(t.columns[0].typeFromBind, c.bind) << c.expr;
+    }
+    // through an inline view
+    EXPECT_EQ(tr("select x from (select :d + 1 x from dual)").columns[0].typeFromBind, "D");
+}
+
 TEST(Translator, BindsAreNumberedByName) {
     const Translation t =
         tr("select :b x, :a y, :B z, :1 w from dual where :a is not null and :x_1 = 1");
@@ -119,6 +152,32 @@ TEST(Translator, ComparisonsConvertBindsAndTextToTheColumnsType) {
     EXPECT_THAT(sql, HasSubstr("IN (ora_number(?3), ora_number('2'), 3)"));
     EXPECT_THAT(sql, HasSubstr("(\"V\".\"NOME_VISITANTE\" = ?4)"));
     EXPECT_THAT(sql, HasSubstr("BETWEEN ora_date('01/03/2025') AND (ora_date(?5) + 0.5)"));
+
+    // the text side of a comparison with a number becomes a number, columns included
+    const std::string text =
+        tr("select 1 from norva_pec.visitante v where v.placa = 5 and v.rg_cpf in (1, :x) and "
+           "v.veiculo between 1 and 2 and v.id_visitante = v.empresa and v.placa = v.empresa")
+            .sql;
+    EXPECT_THAT(text, HasSubstr("(ora_number(\"V\".\"PLACA\") = 5)"));
+    EXPECT_THAT(text, HasSubstr("(ora_number(\"V\".\"RG_CPF\") IN (1, ?1))"));
+    EXPECT_THAT(text, HasSubstr("(ora_number(\"V\".\"VEICULO\") BETWEEN 1 AND 2)"));
+    EXPECT_THAT(text, HasSubstr("(\"V\".\"ID_VISITANTE\" = ora_number(\"V\".\"EMPRESA\"))"));
+    EXPECT_THAT(text, HasSubstr("(\"V\".\"PLACA\" = \"V\".\"EMPRESA\")"));
+}
+
+TEST(Translator, ArithmeticOnTextConvertsItToNumber) {
+    const std::string sql = tr("select '5' + 1 a, -placa b, placa / '2' c, data + '1' d, "
+                               "placa || 1 e, data - hora_entrada f from norva_pec.visitante")
+                                .sql;
+    EXPECT_THAT(sql, HasSubstr("(ora_number('5') + 1) AS \"A\""));
+    EXPECT_THAT(sql, HasSubstr("(- ora_number(\"VISITANTE\".\"PLACA\")) AS \"B\""));
+    EXPECT_THAT(sql, HasSubstr("ora_div(ora_number(\"VISITANTE\".\"PLACA\"), ora_number('2'))"));
+    EXPECT_THAT(sql, HasSubstr("(\"VISITANTE\".\"DATA\" + ora_number('1')) AS \"D\""));
+    EXPECT_THAT(sql, HasSubstr("ora_concat(\"VISITANTE\".\"PLACA\", 1) AS \"E\""));
+    EXPECT_THAT(sql, HasSubstr("(\"VISITANTE\".\"DATA\" - \"VISITANTE\".\"HORA_ENTRADA\")"));
+    const Translation t = tr("select '5' + 1 a, data + '1' d from norva_pec.visitante");
+    EXPECT_EQ(t.columns[0].type, ColumnType::Number);
+    EXPECT_EQ(t.columns[1].type, ColumnType::Date);
 }
 
 TEST(Translator, OracleOnlySyntaxIsRewritten) {
@@ -175,6 +234,15 @@ TEST(Translator, NamesResolveLikeOracle) {
                    "norva_pec.visitante where codigo_funcionario = f.codigo_funcionario)")
                     .sql,
                 HasSubstr("(\"VISITANTE\".\"CODIGO_FUNCIONARIO\" = \"F\".\"CODIGO_FUNCIONARIO\")"));
+    // an unaliased inline view gets a qualifier of its own, so a same-named column of a table
+    // in a subquery (SQLite matches quoted names without regard to case) cannot capture it
+    const std::string view =
+        tr("select \"Nome\" from (select nome \"Nome\" from norva_rh.funcionario) where exists "
+           "(select 1 from norva_ven.entidade e where e.nome = \"Nome\")")
+            .sql;
+    EXPECT_THAT(view, HasSubstr("\"ora$view1\".\"Nome\" AS \"Nome\" FROM (SELECT"));
+    EXPECT_THAT(view, HasSubstr(") AS \"ora$view1\" WHERE EXISTS"));
+    EXPECT_THAT(view, HasSubstr("(\"E\".\"NOME\" = \"ora$view1\".\"Nome\")"));
     // the current schema applies to bare table names
     test::FakeCatalog pec;
     pec.current = "NORVA_PEC";
@@ -208,6 +276,12 @@ TEST(Translator, ErrorsCarryOraclesCodeAndText) {
         {"select * from norva_rh.funcionario group by nome", "ORA-00979"},
         {"select 1 from dual union select 1, 2 from dual",
          "ORA-01789: query block has incorrect number of result columns"},
+        {"select 1 a, 'x' b from dual union select 2, 3 from dual",
+         "ORA-01790: expression must have same datatype as corresponding expression"},
+        {"select sysdate from dual minus select null from dual intersect select 'a' from dual",
+         "ORA-01790"},
+        {"select nome from norva_rh.funcionario union all select data from norva_pec.visitante",
+         "ORA-01790"},
         {"select 1 a from dual union select 2 from dual order by b",
          "ORA-00904: \"B\": invalid identifier"},
         {"select 1 from dual order by 2",
@@ -249,18 +323,31 @@ TEST(Translator, DmlNamesItsTargetAndConvertsValues) {
     EXPECT_EQ(ins.targetSchema, "NORVA_PEC");
     EXPECT_EQ(ins.targetTable, "VISITANTE");
     EXPECT_TRUE(ins.usesSequence);
-    EXPECT_THAT(ins.sql, HasSubstr("VALUES (ora_nextval('NORVA_PEC.SQ_VISITANTE'), "
-                                   "ora_date(?1), ?2, NULL, ora_number('5'), 'ABC')"));
+    // NUMBER(p) columns keep no decimals: values are rounded as they are stored
+    EXPECT_THAT(ins.sql,
+                HasSubstr("VALUES (ora_round(ora_nextval('NORVA_PEC.SQ_VISITANTE'), 0), "
+                          "ora_date(?1), ?2, NULL, ora_round(ora_number('5'), 0), 'ABC')"));
     // no column list: every column in table order
     EXPECT_THAT(tr("insert into norva.config_norva values (0, :pais)").sql,
                 HasSubstr("(\"ATIVA_LOG_AUDITORIA\", \"CODIGO_PAIS_EMPRESA\") VALUES (0, "
-                          "ora_number(?1))"));
+                          "ora_round(ora_number(?1), 0))"));
     const Translation upd = tr("update norva_pec.visitante v set v.hora_saida = sysdate, "
                                "v.id_visitante = :id where v.id_visitante = :old");
     EXPECT_EQ(upd.kind, StatementKind::Update);
-    EXPECT_THAT(upd.sql,
-                HasSubstr("UPDATE \"NORVA_PEC$VISITANTE\" AS \"V\" SET \"HORA_SAIDA\" = "
-                          "ora_date(ora_sysdate()), \"ID_VISITANTE\" = ora_number(?1) WHERE"));
+    EXPECT_THAT(
+        upd.sql,
+        HasSubstr("UPDATE \"NORVA_PEC$VISITANTE\" AS \"V\" SET \"HORA_SAIDA\" = "
+                  "ora_date(ora_sysdate()), \"ID_VISITANTE\" = ora_round(ora_number(?1), 0) "
+                  "WHERE"));
+    // INSERT ... SELECT converts and rounds each column as INSERT ... VALUES does
+    const Translation sel = tr("insert into norva.log_norva (usuario, data) select nome_visitante, "
+                               "'05/03/2025' from norva_pec.visitante");
+    EXPECT_THAT(sel.sql, testing::StartsWith("WITH \"ora$rows\"(\"c1\", \"c2\") AS (SELECT "));
+    EXPECT_THAT(sel.sql, HasSubstr(") INSERT INTO \"NORVA$LOG_NORVA\" (\"USUARIO\", \"DATA\") "
+                                   "SELECT \"c1\", ora_date(\"c2\") FROM \"ora$rows\""));
+    EXPECT_THAT(tr("insert into norva.config_norva select '1', :p from dual").sql,
+                HasSubstr("SELECT ora_round(ora_number(\"c1\"), 0), "
+                          "ora_round(ora_number(\"c2\"), 0) FROM"));
     const Translation del = tr("delete from norva_pec.visitante where id_visitante = :old");
     EXPECT_EQ(del.kind, StatementKind::Delete);
     EXPECT_EQ(del.targetTable, "VISITANTE");
