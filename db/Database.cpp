@@ -81,15 +81,17 @@ void Database::close() {
     connection_ = nullptr;
     handle_ = nullptr;
     owned_.reset();
+    adoptedWrapper_.reset();
 }
 
 void Database::setHandle(void* handle) {
     if (handle && handle == handle_)
         return;
-    EmbeddedConnection* adopted = handle ? EmbeddedConnection::fromHandle(handle) : nullptr;
+    std::unique_ptr<Connection> adopted = handle ? EmbeddedConnection::adopt(handle) : nullptr;
     close();
     if (adopted) {
-        connection_ = adopted;
+        adoptedWrapper_ = std::move(adopted);
+        connection_ = adoptedWrapper_.get();
         handle_ = handle;
     }
 }

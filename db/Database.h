@@ -76,6 +76,7 @@ private:
     StringList params_;
     ConnectionFactory factory_;
     std::unique_ptr<Connection> owned_;
+    std::unique_ptr<Connection> adoptedWrapper_; // borrows the host's session, never closes it
     Connection* connection_ = nullptr;
     void* handle_ = nullptr;
     std::vector<Query*> dataSets_;

@@ -5,22 +5,9 @@
 #include "server/OraError.h"
 #include "server/Session.h"
 
-#include <mutex>
-#include <unordered_set>
-
 namespace norva::db {
 
 namespace {
-
-struct Registry {
-    std::mutex mutex;
-    std::unordered_set<const void*> live;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
 
 server::Value toServer(const Variant& v) {
     switch (v.kind()) {
@@ -118,27 +105,24 @@ EmbeddedConnection::EmbeddedConnection(const std::string& databasePath, const st
         return 0;
     });
     session_ = owned_.get();
-    std::lock_guard lock(registry().mutex);
-    registry().live.insert(this);
 }
 
 EmbeddedConnection::EmbeddedConnection(server::Session* borrowed) : session_(borrowed) {
     if (!borrowed)
         throw DatabaseError("invalid database handle");
-    std::lock_guard lock(registry().mutex);
-    registry().live.insert(this);
 }
 
-EmbeddedConnection::~EmbeddedConnection() {
-    std::lock_guard lock(registry().mutex);
-    registry().live.erase(this);
+EmbeddedConnection::~EmbeddedConnection() = default;
+
+void* EmbeddedConnection::handle() {
+    return session_->handle();
 }
 
-EmbeddedConnection* EmbeddedConnection::fromHandle(void* handle) {
-    std::lock_guard lock(registry().mutex);
-    if (!handle || !registry().live.count(handle))
+std::unique_ptr<EmbeddedConnection> EmbeddedConnection::adopt(void* handle) {
+    server::Session* session = handle ? server::Session::fromHandle(handle) : nullptr;
+    if (!session)
         throw DatabaseError("invalid database handle");
-    return static_cast<EmbeddedConnection*>(handle);
+    return std::make_unique<EmbeddedConnection>(session);
 }
 
 QueryResult EmbeddedConnection::execute(const std::string& sql,

@@ -16,8 +16,8 @@ namespace norva::db {
 // startTransaction()/commit() commits by itself) or wraps a session that someone else owns
 // and never deletes it.
 //
-// Every live EmbeddedConnection is registered: the host hands its connection to the module
-// as an opaque handle (handle()), and fromHandle() accepts only handles of live connections.
+// The handle a host passes to the module is its server session's handle (Session::handle());
+// adopt() wraps it after checking that it is a live session of this process.
 class EmbeddedConnection : public Connection {
 public:
     EmbeddedConnection(const std::string& databasePath, const std::string& user);
@@ -35,10 +35,11 @@ public:
     server::Session& session() { return *session_; }
     bool ownsSession() const { return owned_ != nullptr; }
 
-    void* handle() { return this; }
-    // The connection behind a handle; throws DatabaseError "invalid database handle" for
-    // anything that is not a live connection of this layer.
-    static EmbeddedConnection* fromHandle(void* handle);
+    // The session's handle, as a host passes it on.
+    void* handle();
+    // A connection borrowing the session behind a handle; throws DatabaseError
+    // "invalid database handle" for anything that is not a live session.
+    static std::unique_ptr<EmbeddedConnection> adopt(void* handle);
 
 private:
     std::unique_ptr<server::Session> owned_;

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 namespace norva::server {
 
@@ -674,15 +676,36 @@ bool passwordMatches(const std::string& stored, const std::string& password) {
 
 // --------------------------------------------------------------- Session
 
+namespace {
+
+std::mutex liveMutex;
+// Never destroyed: sessions held by static objects end after every other static.
+std::set<const void*>& liveSessions() {
+    static auto* sessions = new std::set<const void*>;
+    return *sessions;
+}
+
+} // namespace
+
+Session* Session::fromHandle(void* handle) {
+    std::lock_guard lock(liveMutex);
+    return liveSessions().count(handle) ? static_cast<Session*>(handle) : nullptr;
+}
+
 Session::Session(std::shared_ptr<Database> db, std::string user) : d(std::make_unique<Impl>()) {
     d->database = std::move(db);
     for (auto& c : user)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     d->user = user;
     d->open();
+    std::lock_guard lock(liveMutex);
+    liveSessions().insert(this);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    std::lock_guard lock(liveMutex);
+    liveSessions().erase(this);
+}
 
 Result Session::execute(std::string_view text, const Binds& binds) {
     if (d->explicitTransaction && !d->inTransaction())

@@ -55,6 +55,11 @@ public:
     size_t translationsMade() const;
     std::shared_ptr<Database> database() const;
 
+    // The session as the opaque handle a host passes to a plug-in, and back. fromHandle gives
+    // nullptr for anything that is not a live session of this process.
+    void* handle() { return this; }
+    static Session* fromHandle(void* handle);
+
     // Create every schema object of the module (the Oracle-dialect schema.sql) and,
     // optionally, the demo data. Used by norva-sql --init/--demo and by tests.
     void runScript(std::string_view scriptText);

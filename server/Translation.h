@@ -74,6 +74,10 @@ enum class StatementKind {
 };
 
 struct ResultColumn {
+    ResultColumn() = default;
+    ResultColumn(std::string n, ColumnType t = ColumnType::Unknown, int s = 0, std::string bind = {})
+        : name(std::move(n)), type(t), size(s), typeFromBind(std::move(bind)) {}
+
     std::string name;                       // the name Oracle would report
     ColumnType type = ColumnType::Unknown;  // inferred; Unknown when the translator cannot tell
     int size = 0;                           // text width when known (VARCHAR2(n), RPAD(x, n))

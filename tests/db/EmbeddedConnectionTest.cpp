@@ -104,24 +104,24 @@ TEST_F(EmbeddedConnectionTest, AutocommitAndTransactions) {
     EXPECT_EQ(count(other), 2);
 }
 
-TEST_F(EmbeddedConnectionTest, OnlyLiveHandlesAreAccepted) {
-    EXPECT_EQ(EmbeddedConnection::fromHandle(gate->handle()), gate.get());
-    int notAConnection = 0;
+TEST_F(EmbeddedConnectionTest, OnlyLiveSessionHandlesAreAccepted) {
+    EXPECT_NE(EmbeddedConnection::adopt(gate->handle()), nullptr);
+    int notASession = 0;
     void* stale = nullptr;
     {
         EmbeddedConnection gone(dir.file("norva.db"), "X");
         stale = gone.handle();
     }
-    for (void* h : {static_cast<void*>(&notAConnection), stale, static_cast<void*>(nullptr)}) {
+    for (void* h : {static_cast<void*>(&notASession), stale, static_cast<void*>(nullptr)}) {
         try {
-            EmbeddedConnection::fromHandle(h);
+            EmbeddedConnection::adopt(h);
             ADD_FAILURE();
         } catch (const DatabaseError& e) {
             EXPECT_STREQ(e.what(), "invalid database handle");
         }
     }
     Database db{"Handle_Db"};
-    EXPECT_THROW(db.setHandle(&notAConnection), DatabaseError);
+    EXPECT_THROW(db.setHandle(&notASession), DatabaseError);
     EXPECT_FALSE(db.connected());
 }
 
@@ -130,15 +130,14 @@ TEST_F(EmbeddedConnectionTest, AdoptedHandleIsUsedButNeverClosed) {
     auto hostSession = std::make_unique<norva::server::Session>(
         norva::server::Database::open(dir.file("norva.db")), "HOST");
     hostSession->setAutoCommit(true);
-    auto host = std::make_unique<EmbeddedConnection>(hostSession.get());
-    EXPECT_FALSE(host->ownsSession());
+    void* handle = hostSession->handle();
     {
         Database db{"Data_Base"};
         int afterConnect = 0;
         db.afterConnect = [&](Database&) { ++afterConnect; };
-        db.setHandle(host->handle());
+        db.setHandle(handle);
         EXPECT_TRUE(db.adopted());
-        EXPECT_EQ(db.handle(), host->handle());
+        EXPECT_EQ(db.handle(), handle);
 
         Query q{"Data_Base"};
         q.sql().add("SELECT USER U FROM DUAL");
@@ -149,11 +148,9 @@ TEST_F(EmbeddedConnectionTest, AdoptedHandleIsUsedButNeverClosed) {
         db.setHandle(nullptr);
         EXPECT_FALSE(q.active());
         EXPECT_FALSE(db.connected());
-        db.setHandle(host->handle());
-    } // destroying the database leaves the host's connection alone
-    EXPECT_EQ(EmbeddedConnection::fromHandle(host->handle()), host.get());
-    EXPECT_EQ(host->execute("SELECT 1 X FROM DUAL", {}).rows.size(), 1u);
-    host.reset();
+        db.setHandle(handle);
+    } // destroying the database leaves the host's session alone
+    EXPECT_EQ(norva::server::Session::fromHandle(handle), hostSession.get());
     EXPECT_EQ(hostSession->execute("SELECT 1 X FROM DUAL").rows.size(), 1u)
         << "a borrowed session is never deleted";
 }
