@@ -83,10 +83,16 @@ QStringList TDataModule_Library::parametros() const {
     return lines;
 }
 
+QString& TDataModule_Library::translationFolder() {
+    static QString folder;
+    return folder;
+}
+
 void TDataModule_Library::DataModuleCreate() {
     // The grid pack's translation file lives beside the host's executable.
-    QString path =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/traducaodevexpress.ini");
+    QString folder = translationFolder().isEmpty() ? QCoreApplication::applicationDirPath()
+                                                   : translationFolder();
+    QString path = folder + QStringLiteral("/traducaodevexpress.ini");
     if (!QFileInfo::exists(path))
         return;
     cxLocalizer->loadFromFile(path);

@@ -30,6 +30,10 @@ public:
     // Makes the given company the session's current company.
     void SetEmpresa(double codigo_empresa);
 
+    // Where the grid pack's translation file is looked for: the folder of the host's
+    // executable unless set (tests point it elsewhere).
+    static QString& translationFolder();
+
     // The parameter list as configured, for a connection the module opens by itself.
     static std::vector<std::string> configuredParameters();
 
