@@ -34,10 +34,6 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-$(DEMO_DB): | build
-	@mkdir -p $(dir $(DEMO_DB))
-	$(BUILD_DIR)/bin/norva-sql --db $(DEMO_DB) --init --demo -e "SELECT COUNT(*) VISITAS FROM NORVA_PEC.VISITANTE"
-
 # The ERP host with the plug-in; it creates the demo database on its first start.
 # More options through RUN_ARGS, e.g. make run RUN_ARGS="--language 3 --open modeless".
 run: build
@@ -47,7 +43,7 @@ bench: build
 	$(BUILD_DIR)/bin/norva-bench
 
 format:
-	find server db tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find server db ui core visits host tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR)
