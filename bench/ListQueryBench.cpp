@@ -2,6 +2,7 @@
 // statement stepped through the raw SQLite API, on 100 000 and 1 000 000 visits.
 // Prints, after the runs, how many times slower Query is than the raw statement.
 
+#include "core/DatabaseUtils.h"
 #include "db/Database.h"
 #include "db/EmbeddedConnection.h"
 #include "db/Query.h"
@@ -10,6 +11,7 @@
 #include "server/Session.h"
 #include "server/SqlFunctions.h"
 #include "server/runtime/RuntimeCatalog.h"
+#include "visits/VisitStatements.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,26 +27,18 @@
 
 namespace {
 
-const std::vector<std::string> kListQuery = {
-    "SELECT /*PRG #3438*/ *",
-    "  FROM (SELECT V.*,",
-    "                             F.NOME NOME_FUNCIONARIO,",
-    "                            E.RAZAO_SOCIAL",
-    "                 FROM NORVA_PEC.VISITANTE V,",
-    "                            NORVA_RH.FUNCIONARIO F,",
-    "                            NORVA_FIS.EMPRESA E",
-    "         WHERE V.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO(+)",
-    "               AND V.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+)",
-    "               AND V.DATA               BETWEEN :DATA_INICIAL AND :DATA_FINAL + 0.99999",
-    "           AND hora_saida IS NULL ",
-    "        ORDER BY V.ID_VISITANTE",
-    "       )",
-    " ",
-    " "};
+// Today's pending visits: the list query with its pending-only condition swapped in.
+std::vector<std::string> listLines() {
+    std::vector<std::string> lines = norva::visits::kListSql;
+    for (auto& line : lines)
+        line = norva::core::SubstituiTexto(line, norva::visits::kFilterPlaceholder,
+                                           norva::visits::kPendingOnly);
+    return lines;
+}
 
 std::string listText() {
     std::string text;
-    for (const auto& line : kListQuery)
+    for (const auto& line : listLines())
         text += (text.empty() ? "" : "\n") + line;
     return text;
 }
@@ -125,7 +119,7 @@ void BM_ListThroughQuery(benchmark::State& state) {
         return std::make_unique<norva::db::EmbeddedConnection>(path, "GATE");
     });
     norva::db::Query query("Data_Base");
-    for (const auto& line : kListQuery)
+    for (const auto& line : listLines())
         query.sql().add(line);
     size_t rows = 0;
     for (auto _ : state) {

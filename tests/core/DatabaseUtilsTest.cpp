@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "server/Scripts.h"
 #include "server/Session.h"
+#include "tests/support/TempDir.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -59,27 +60,6 @@ double localNow() {
            db::FormatSettings::encodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("norva-core-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct Sent {
     std::string sql;
     std::vector<db::NamedValue> params;
@@ -109,7 +89,7 @@ class DatabaseUtilsTest : public ::testing::Test {
 protected:
     // schema.sql is built once; each test works on its own copy of the files.
     static void SetUpTestSuite() {
-        templateDir = std::make_unique<TempDirectory>();
+        templateDir = std::make_unique<TempDir>();
         db::EmbeddedConnection admin(templateDir->file("norva.db"), "NORVA");
         admin.session().runScript(server::schemaScript());
         admin.session().runScript(kFixture);
@@ -156,8 +136,8 @@ protected:
         return texts;
     }
 
-    static inline std::unique_ptr<TempDirectory> templateDir;
-    TempDirectory dir;
+    static inline std::unique_ptr<TempDir> templateDir;
+    TempDir dir;
     std::string user = "GATE";
     std::vector<Sent> sent;
     db::Database database{"Data_Base"};

@@ -12,6 +12,8 @@
 #include "ui/Guard.h"
 #include "ui/MessageService.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,9 +31,6 @@ namespace {
 class ModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("norva-module-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
         dbPath = (dir / "norva.db").string();
         server::Session setup(server::Database::open(dbPath), "NORVA");
         setup.runScript(server::schemaScript());
@@ -46,13 +45,13 @@ protected:
         ui::MessageService::clearResponder();
         unsetenv("NORVA_SERVER_NAME");
         unsetenv("NORVA_ROLE_PASSWORD");
-        std::filesystem::remove_all(dir);
     }
     void start() {
         core::Module::start([](QWidget* owner) { return new QDialog(owner); });
     }
 
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.path();
     std::string dbPath;
 };
 

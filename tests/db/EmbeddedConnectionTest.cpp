@@ -2,7 +2,7 @@
 // autocommit and transactions, and adopting the host's connection by handle.
 
 #include "db/EmbeddedConnection.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"

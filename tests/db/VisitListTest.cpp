@@ -1,88 +1,20 @@
 // The visit list's own statements on the embedded server: the list query with its period
 // parameters and pending-only placeholder, and saving through cached updates in a transaction.
 
-#include "TempDir.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "tests/support/TempDir.h"
+#include "visits/VisitStatements.h"
 
 #include <gtest/gtest.h>
 
 using namespace norva::db;
+using namespace norva::visits;
 
 namespace {
-
-const std::vector<std::string> kListSql = {
-    "SELECT /*PRG #3438*/ *",
-    "  FROM (SELECT V.*,",
-    "                             F.NOME NOME_FUNCIONARIO,",
-    "                            E.RAZAO_SOCIAL",
-    "                 FROM NORVA_PEC.VISITANTE V,",
-    "                            NORVA_RH.FUNCIONARIO F,",
-    "                            NORVA_FIS.EMPRESA E",
-    "         WHERE V.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO(+)",
-    "               AND V.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+)",
-    "               AND V.DATA               BETWEEN :DATA_INICIAL AND :DATA_FINAL + 0.99999",
-    "           /* FILTRO */",
-    "        ORDER BY V.ID_VISITANTE",
-    "       )",
-    " ",
-    " ",
-};
-
-const std::vector<std::string> kModifySql = {
-    "UPDATE NORVA_PEC.VISITANTE",
-    "   SET ID_VISITANTE       = :ID_VISITANTE,",
-    "       DATA               = :DATA,",
-    "       NOME_VISITANTE     = :NOME_VISITANTE,",
-    "       CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,",
-    "       CODIGO_EMPRESA     = :CODIGO_EMPRESA,",
-    "       HORA_ENTRADA       = :HORA_ENTRADA,",
-    "       HORA_SAIDA         = :HORA_SAIDA,",
-    "       OBSERVACAO         = :OBSERVACAO,",
-    "       EMPRESA            = :EMPRESA,",
-    "       VEICULO            = :VEICULO,",
-    "       PLACA              = :PLACA,",
-    "       RG_CPF             = :RG_CPF",
-    " WHERE ID_VISITANTE = :OLD_ID_VISITANTE",
-    "",
-};
-
-const std::vector<std::string> kInsertSql = {
-    "INSERT INTO NORVA_PEC.VISITANTE( ID_VISITANTE,",
-    "                                 DATA, ",
-    "                                 NOME_VISITANTE, ",
-    "                                 CODIGO_FUNCIONARIO,",
-    "                                 CODIGO_EMPRESA,",
-    "                                 HORA_ENTRADA,",
-    "                                 HORA_SAIDA, ",
-    "                                 OBSERVACAO,",
-    "                                 EMPRESA,",
-    "                                 VEICULO,",
-    "                                 PLACA,",
-    "                                 RG_CPF )",
-    "                         VALUES( :ID_VISITANTE, ",
-    "                                 :DATA, ",
-    "                                 :NOME_VISITANTE, ",
-    "                                 :CODIGO_FUNCIONARIO,",
-    "                                 :CODIGO_EMPRESA,",
-    "                                 :HORA_ENTRADA,",
-    "                                 :HORA_SAIDA, ",
-    "                                 :OBSERVACAO,",
-    "                                 :EMPRESA,",
-    "                                 :VEICULO,",
-    "                                 :PLACA,",
-    "                                 :RG_CPF )",
-    "",
-};
-
-const std::vector<std::string> kDeleteSql = {
-    "delete from NORVA_PEC.VISITANTE",
-    "where",
-    "  ID_VISITANTE = :OLD_ID_VISITANTE",
-};
 
 const double kToday = FormatSettings::encodeDate(2024, 6, 3);
 

@@ -5,6 +5,8 @@
 #include "server/Scripts.h"
 #include "server/Session.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,9 +32,6 @@ using LibExitFn = void (*)();
 class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("norva-plugin-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
         session =
             std::make_unique<Session>(Database::open((dir / "norva.db").string()), "PORTARIA");
         session->setAutoCommit(true);
@@ -52,7 +51,6 @@ protected:
             dlclose(library);
         }
         session.reset();
-        std::filesystem::remove_all(dir);
     }
 
     void writeParameter(const std::string& name, const std::string& value, int order) {
@@ -102,7 +100,8 @@ protected:
         return seen;
     }
 
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.path();
     std::unique_ptr<Session> session;
     void* library = nullptr;
     DBSyncFn dbSync = nullptr;

@@ -1,6 +1,6 @@
 // Several sessions and processes on one database file.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "server/Database.h"
 #include "server/OraError.h"
 #include "server/Session.h"

@@ -1,7 +1,7 @@
 // Transactions, blocks, sequences, roles and package state of one session.
 
 #include "server/Session.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "server/Database.h"
 #include "server/OraError.h"
 

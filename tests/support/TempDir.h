@@ -1,10 +1,11 @@
 #pragma once
 
+// A fresh folder per test under the system temp folder, removed with everything in it.
+
 #include <filesystem>
 #include <random>
 #include <string>
 
-// A folder of its own under the system temp folder, removed with everything in it.
 class TempDir {
 public:
     TempDir() {
@@ -17,6 +18,10 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
