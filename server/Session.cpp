@@ -9,6 +9,7 @@
 #include "server/runtime/SessionImpl.h"
 #include "server/runtime/Sqlite.h"
 #include "server/runtime/Words.h"
+#include "server/translator/SqlText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -742,14 +743,14 @@ Result Session::execute(std::string_view text, const Binds& binds) {
         break;
     case StatementKind::Savepoint:
         d->ensureTransaction();
-        exec(d->db, "SAVEPOINT " + runtime::quoteIdent(t->savepoint));
+        exec(d->db, "SAVEPOINT " + translator::SqlText::quoteIdent(t->savepoint));
         break;
     case StatementKind::RollbackToSavepoint:
         if (!d->inTransaction())
             throw OraError(1086, "savepoint '" + t->savepoint +
                                      "' never established in this session or is invalid");
         try {
-            exec(d->db, "ROLLBACK TO " + runtime::quoteIdent(t->savepoint));
+            exec(d->db, "ROLLBACK TO " + translator::SqlText::quoteIdent(t->savepoint));
         } catch (const OraError&) {
             throw OraError(1086, "savepoint '" + t->savepoint +
                                      "' never established in this session or is invalid");

@@ -89,14 +89,5 @@ Value columnValue(sqlite3_stmt* stmt, int index) {
     }
 }
 
-std::string quoteIdent(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
 
 } // namespace norva::server::runtime

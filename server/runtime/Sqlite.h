@@ -34,7 +34,5 @@ void exec(sqlite3* db, std::string_view sql);
 int bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // The value of a result column, without type coercion.
 Value columnValue(sqlite3_stmt* stmt, int index);
-// Quote an SQL identifier for SQLite.
-std::string quoteIdent(std::string_view name);
 
 } // namespace norva::server::runtime
