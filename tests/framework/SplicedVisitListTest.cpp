@@ -10,47 +10,25 @@
 #include "db/Query.h"
 #include "server/Scripts.h"
 #include "server/Session.h"
+#include "tests/support/TempDir.h"
+#include "visits/VisitStatements.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
 
 using namespace norva;
 using namespace norva::framework;
 
 namespace {
 
-// The visit list's statement, line by line as the screen keeps it.
-const Lines kVisitList = {
-    "SELECT /*PRG #3438*/ *",
-    "  FROM (SELECT V.*,",
-    "                             F.NOME NOME_FUNCIONARIO,",
-    "                            E.RAZAO_SOCIAL",
-    "                 FROM NORVA_PEC.VISITANTE V,",
-    "                            NORVA_RH.FUNCIONARIO F,",
-    "                            NORVA_FIS.EMPRESA E",
-    "         WHERE V.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO(+)",
-    "               AND V.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+)",
-    "               AND V.DATA               BETWEEN :DATA_INICIAL AND :DATA_FINAL + 0.99999",
-    "           /* FILTRO */",
-    "        ORDER BY V.ID_VISITANTE",
-    "       )",
-    " ",
-    " ",
-};
-const char* const kPendingOnly = "AND hora_saida IS NULL ";
+const Lines& kVisitList = visits::kListSql;
+const std::string& kPendingOnly = visits::kPendingOnly;
 
 const double kToday = db::FormatSettings::encodeDate(2024, 6, 3);
 
 class SplicedVisitListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("norva-framework-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        const std::string file = (dir / "norva.db").string();
+        const std::string file = dir.file("norva.db");
         {
             db::EmbeddedConnection admin(file, "NORVA");
             admin.session().runScript(server::schemaScript());
@@ -64,11 +42,7 @@ protected:
         addVisit(4, "DANIEL", 0, false);
         addVisit(5, "ONTEM", -1, false);
     }
-    void TearDown() override {
-        database.close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    void TearDown() override { database.close(); }
 
     void addVisit(int id, const std::string& name, int dayOffset, bool left) {
         const double entry = kToday + dayOffset + 0.375;
@@ -105,7 +79,7 @@ protected:
         }
     }
 
-    std::filesystem::path dir;
+    TempDir dir;
     db::Database database{"Data_Base"};
 };
 
