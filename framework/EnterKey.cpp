@@ -54,6 +54,9 @@ QChar EnterKey::keyChar(const QKeyEvent* event) {
             return {};
         return QChar(u'\r');
     }
+    // Tab and Shift+Tab move the focus before any character is typed.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        return {};
     const QString text = event->text();
     return text.isEmpty() ? QChar() : text.front();
 }

@@ -39,7 +39,7 @@ public:
 
     // The character a key press types, as a form's key preview sees it: '\r' for Enter or
     // Return (with or without Shift), the event's first text character otherwise, a null
-    // character for keys that type nothing (arrows, function keys, Ctrl+Enter).
+    // character for keys that type nothing (arrows, function keys, Ctrl+Enter) and for Tab.
     static QChar keyChar(const QKeyEvent* event);
 
     // Applies the Enter rules to `key`, a character about to reach the focused control of

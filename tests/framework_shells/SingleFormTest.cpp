@@ -275,6 +275,15 @@ TEST_F(SingleForm, HandlersRunOnceAndTheirFailuresGoToTheApplication) {
     EXPECT_TRUE(form->isVisible()) << "the failing handler did not close the form";
 }
 
+TEST(GlobalForm, EscapeDoesNotCloseIt) {
+    norva::framework::TF_Global_Form5 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST(SingleFormLook, IsSizeableWithBlackTextAndNoMaximiseIcon) {
     TF_Single_Form5 form;
     EXPECT_NE(form.minimumSize(), form.maximumSize());
