@@ -1,0 +1,7 @@
+#include "ui/DBTimeEdit.h"
+
+namespace norva::ui {
+
+DBTimeEdit::DBTimeEdit(QWidget* parent) : DBDateTimeEdit(Kind::Time, parent) {}
+
+} // namespace norva::ui
