@@ -25,6 +25,7 @@ struct State {
     Module::VisitListFactory visitList;
     ui::ModuleApplication::ExceptionHook translate;
     QPointer<QWidget> visitForm;
+    QPointer<QObject> errorDialog;
 };
 
 State& state() {
@@ -50,7 +51,7 @@ QWidget* F_Visita() {
     return state().visitForm;
 }
 
-void Module::start(VisitListFactory visitList) {
+void Module::start(VisitListFactory visitList, ErrorDialogFactory errorDialog) {
     state().visitList = std::move(visitList);
     ui::ModuleApplication* app = ui::ModuleApplication::create();
     // Found by the host's tools and tests through the application's property.
@@ -58,6 +59,8 @@ void Module::start(VisitListFactory visitList) {
         qapp->setProperty("norvaModuleApplication", QVariant::fromValue<QObject*>(app));
     // The module-wide dialogs join this list, in their order, as their classes arrive;
     // the data module comes last.
+    if (errorDialog)
+        state().errorDialog = errorDialog(*app);
     DataModule_Library = new TDataModule_Library(app);
     db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
 }
@@ -124,6 +127,7 @@ void Module::exFVisita(bool modal) {
 
 void Module::libExit() {
     // Released in creation order; each reference is emptied before its object goes.
+    delete state().errorDialog.data();
     if (TDataModule_Library* dm = DataModule_Library) {
         DataModule_Library = nullptr;
         delete dm;

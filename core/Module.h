@@ -27,8 +27,12 @@ class Module {
 public:
     // Creates the visitor register's list form, owned by `owner`.
     using VisitListFactory = std::function<QDialog*(QWidget* owner)>;
+    // Creates the module-wide error dialog F_Erro, owned by the application object.
+    using ErrorDialogFactory = std::function<QObject*(ui::ModuleApplication& owner)>;
 
-    static void start(VisitListFactory visitList);
+    // The error dialog (when given) is created just before the data module and released
+    // just before it.
+    static void start(VisitListFactory visitList, ErrorDialogFactory errorDialog = {});
     static void dbSync(void* databaseHandle);
     static void exFVisita(bool modal);
     static void libExit();

@@ -1,14 +1,21 @@
 #include "core/exports/Exports.h"
 
 #include "core/Module.h"
+#include "errors/TF_Erro.h"
 #include "visits/TCF_Visita.h"
 
 namespace {
 
 // Library start and unload: once, when the host loads and unloads the library.
 __attribute__((constructor)) void libraryStart() {
+    using norva::errors::TF_Erro;
     norva::core::Module::start(
-        [](QWidget* owner) -> QDialog* { return new norva::visits::TCF_Visita(owner); });
+        [](QWidget* owner) -> QDialog* { return new norva::visits::TCF_Visita(owner); },
+        [](norva::ui::ModuleApplication& app) -> QObject* {
+            return TF_Erro::createModuleInstance(app);
+        });
+    // What DBSync installs as the exception hook.
+    norva::core::Module::setTranslateHook(&TF_Erro::moduleHook);
 }
 
 __attribute__((destructor)) void libraryUnload() {
