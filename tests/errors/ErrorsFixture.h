@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace errors_test {
@@ -45,28 +47,35 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        if (modal == last_) {
+        for (const auto& [window, closing] : acted_) {
+            if (window != modal)
+                continue;
             // An act that should have closed its window did not: close it, so the test ends.
-            if (closing_.hasExpired()) {
+            if (closing.hasExpired()) {
                 ADD_FAILURE() << modal->objectName().toStdString() << " stayed open";
                 static_cast<QDialog*>(modal)->reject();
             }
             return;
         }
+        acted_.emplace_back(modal, QDeadlineTimer(3000));
         if (seen_ >= static_cast<int>(acts_.size())) {
             ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString();
             static_cast<QDialog*>(modal)->reject();
             return;
         }
-        last_ = modal;
-        closing_ = QDeadlineTimer(3000);
-        acts_[static_cast<size_t>(seen_++)](modal);
+        // Run from a timer of its own: a timer is never re-entered, and the act may open a
+        // further modal window that this one's polling must see.
+        const size_t index = static_cast<size_t>(seen_++);
+        QPointer<QWidget> target(modal);
+        QTimer::singleShot(0, modal, [this, index, target] {
+            if (target)
+                acts_[index](target);
+        });
     }
 
     std::vector<Act> acts_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
-    QDeadlineTimer closing_;
+    std::vector<std::pair<QPointer<QWidget>, QDeadlineTimer>> acted_;
     int seen_ = 0;
 };
 

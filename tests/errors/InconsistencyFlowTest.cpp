@@ -11,6 +11,7 @@
 #include "ui/SpeedButton.h"
 
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -182,6 +183,47 @@ TEST_F(ErrorsTest, TheGridCutsALongDescriptionAt250AndTheReportPrintsItWhole) {
     EXPECT_TRUE(text.contains("Empresa: <Todas>")) << "the current company is 0";
     EXPECT_TRUE(text.contains(QRegularExpression(R"(Período: (\d\d/\d\d/\d{4}) a \1)")));
     EXPECT_TRUE(text.contains("Pag.: 1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ErrorsTest, ThePrintButtonAsksForThePrinterAndEveryPrintCarriesTheCaptions) {
+    stage("1", "2025-03-05", "10", "NF", "123", "Conta contábil não informada");
+    sql("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Frigorífico "
+        "Sul')");
+    sql("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(7); END;");
+    QString printDialog;
+    QStringList printed;
+    ModalDriver driver({[&](QWidget* modal) {
+                            auto* form = qobject_cast<Form*>(modal);
+                            ASSERT_TRUE(form);
+                            QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+                            for (int i = 0; i < 2; ++i) {
+                                QPrinter printer(QPrinter::HighResolution);
+                                printer.setOutputFormat(QPrinter::PdfFormat);
+                                const QString file = QString::fromStdString(
+                                    temp.file("impresso" + std::to_string(i) + ".pdf"));
+                                printer.setOutputFileName(file);
+                                form->imprimeRelatorio(printer);
+                                printed << pdfText(file).simplified();
+                            }
+                            form->reject();
+                        },
+                        [&](QWidget* modal) {
+                            printDialog = QString::fromUtf8(modal->metaObject()->className());
+                            static_cast<QDialog*>(modal)->reject();
+                        }});
+    raise(kCtbError);
+    ASSERT_EQ(driver.seen(), 2);
+    EXPECT_EQ(printDialog, "QPrintDialog") << "the button asks for the printer first";
+    ASSERT_EQ(printed.size(), 2);
+    if (printed[0].isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Only a-z are upper-cased in company names.
+    EXPECT_TRUE(printed[0].contains("Empresa: FRIGORíFICO SUL")) << printed[0].toStdString();
+    EXPECT_EQ(printed[0], printed[1]);
 }
 
 } // namespace
