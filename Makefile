@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
 DEMO_DB   ?= $(BUILD_DIR)/demo/norva.db
 PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev \
-             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build test run bench format clean
