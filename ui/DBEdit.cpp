@@ -1,5 +1,7 @@
 #include "ui/DBEdit.h"
 
+#include "ui/DataControlExit.h"
+
 #include "db/Field.h"
 #include "db/Query.h"
 #include "ui/Guard.h"
@@ -134,20 +136,7 @@ void DBEdit::focusInEvent(QFocusEvent* event) {
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu or another window taking the focus is no exit.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    guarded([this] {
-        try {
-            commit();
-        } catch (...) {
-            setFocus();
-            throw;
-        }
-        if (onExit)
-            onExit();
-        emit exited();
-    });
+    leaveDataControl(this, event);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,7 @@
 #include "ui/DBMemo.h"
 
+#include "ui/DataControlExit.h"
+
 #include "db/Field.h"
 #include "ui/Guard.h"
 
@@ -76,19 +78,7 @@ void DBMemo::commit() {
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    guarded([this] {
-        try {
-            commit();
-        } catch (...) {
-            setFocus();
-            throw;
-        }
-        if (onExit)
-            onExit();
-        emit exited();
-    });
+    leaveDataControl(this, event);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
