@@ -564,12 +564,12 @@ SqliteWriter::Typed SqliteWriter::emitCall(const Expr& e, const Ctx& ctx) {
 
 SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Expr& e,
                                               const Ctx& ctx, bool& found) {
-    struct Spec {
+    struct FunctionInfo {
         const char* sqlite;
         int minArgs;
         int maxArgs;
     };
-    static const std::map<std::string, Spec, std::less<>> specs = {
+    static const std::map<std::string, FunctionInfo, std::less<>> functions = {
         {"NVL", {"ora_nvl", 2, 2}},
         {"NVL2", {"ora_nvl2", 3, 3}},
         {"DECODE", {"ora_decode", 3, 255}},
@@ -607,15 +607,15 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
         {"GREATEST", {"max", 1, 255}},
         {"LEAST", {"min", 1, 255}},
     };
-    auto it = specs.find(name);
-    if (it == specs.end()) {
+    auto it = functions.find(name);
+    if (it == functions.end()) {
         found = false;
         return {};
     }
     found = true;
-    const Spec& spec = it->second;
+    const FunctionInfo& info = it->second;
     const int argc = static_cast<int>(e.args.size());
-    if (argc < spec.minArgs || argc > spec.maxArgs)
+    if (argc < info.minArgs || argc > info.maxArgs)
         throw OraError(909, "invalid number of arguments");
     const bool aggregate =
         name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX";
@@ -628,7 +628,7 @@ SqliteWriter::Typed SqliteWriter::emitBuiltin(const std::string& name, const Exp
     std::vector<Typed> args;
     for (const auto& a : e.args)
         args.push_back(emit(*a, ctx));
-    std::string fn = spec.sqlite;
+    std::string fn = info.sqlite;
     ColumnType type = ColumnType::Text;
     int size = 0;
     std::size_t passArgs = args.size();
