@@ -6,7 +6,7 @@ PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-
              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build test test-sanitize run bench format clean
 
 all: build
 
@@ -33,6 +33,20 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The server and data-access suites once more under AddressSanitizer and UBSan (CI runs this).
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_TESTS := translator_tests norva_functions_test runtime_tests server_tests db_tests db_server_tests
+test-sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DNORVA_SANITIZE=ON $(CMAKE_FLAGS); \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TESTS)
+	@for t in $(SANITIZE_TESTS); do \
+	  echo "== $$t (sanitizers)"; \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    QT_QPA_PLATFORM=offscreen $(SANITIZE_DIR)/bin/$$t --gtest_brief=1 || exit 1; \
+	done
 
 # The ERP host with the plug-in; it creates the demo database on its first start.
 # More options through RUN_ARGS, e.g. make run RUN_ARGS="--language 3 --open modeless".
