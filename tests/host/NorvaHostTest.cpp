@@ -3,7 +3,9 @@
 #include "server/Database.h"
 #include "server/Session.h"
 
+#include "tests/support/ProcessText.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,20 +29,6 @@ struct Outcome {
     std::vector<std::string> calls; // what the fake plug-in recorded
 };
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class NorvaHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,11 +46,11 @@ protected:
         fs::path log = dir_ / "calls.txt", err = dir_ / "stderr.txt";
         fs::remove(log);
         std::string cmd =
-            "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=" + quoted((dir_ / "data").string()) +
-            " NORVA_FAKE_PLUGIN_LOG=" + quoted(log.string()) + " timeout 60 " +
-            quoted(NORVA_BINARY_DIR "/bin/norva-host") + " --plugin " +
-            quoted(NORVA_BINARY_DIR "/lib/libnorva_fake_plugin.so") + " " + args +
-            " < /dev/null > /dev/null 2> " + quoted(err.string());
+            "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=" + shellQuoted((dir_ / "data").string()) +
+            " NORVA_FAKE_PLUGIN_LOG=" + shellQuoted(log.string()) + " timeout 60 " +
+            shellQuoted(NORVA_BINARY_DIR "/bin/norva-host") + " --plugin " +
+            shellQuoted(NORVA_BINARY_DIR "/lib/libnorva_fake_plugin.so") + " " + args +
+            " < /dev/null > /dev/null 2> " + shellQuoted(err.string());
         int raw = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -85,7 +73,7 @@ long long count(norva::server::Session& s, const std::string& sql) {
 
 TEST_F(NorvaHost, ModalRunCreatesTheDatabaseAndCallsTheExportsInOrder) {
     fs::path db = dir_ / "new folder" / "norva.db";
-    Outcome r = run("--db " + quoted(db.string()) +
+    Outcome r = run("--db " + shellQuoted(db.string()) +
                     " --open modal --language 3 --company 2 --deny insert,delete"
                     " --clock-offset 90 --user guarita");
     ASSERT_EQ(r.status, 0) << r.err;

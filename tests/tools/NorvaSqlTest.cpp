@@ -1,6 +1,8 @@
 // Runs the built norva-sql the way an administrator or the demo set-up does.
 
+#include "tests/support/ProcessText.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,20 +25,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class NorvaSql : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,15 +38,15 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    // args are passed to the shell as they stand (quote them with quoted()); stdin is empty
+    // args are passed to the shell as they stand (quote them with shellQuoted()); stdin is empty
     // unless given.
     Outcome run(const std::string& args, const std::string& input = {},
                 const std::string& env = {}) const {
         fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         std::ofstream(in, std::ios::binary) << input;
-        std::string cmd = env + " " + quoted(NORVA_BINARY_DIR "/bin/norva-sql") + " " + args +
-                          " < " + quoted(in.string()) + " > " + quoted(out.string()) + " 2> " +
-                          quoted(err.string());
+        std::string cmd = env + " " + shellQuoted(NORVA_BINARY_DIR "/bin/norva-sql") + " " + args +
+                          " < " + shellQuoted(in.string()) + " > " + shellQuoted(out.string()) +
+                          " 2> " + shellQuoted(err.string());
         int raw = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -67,7 +55,7 @@ protected:
         return r;
     }
 
-    std::string db() const { return "--db " + quoted(db_.string()); }
+    std::string db() const { return "--db " + shellQuoted(db_.string()); }
 
     void initDemo() const {
         Outcome r = run(db() + " --init --demo");
@@ -80,13 +68,14 @@ protected:
 
 TEST_F(NorvaSql, InitAndDemoThenCsvQueries) {
     initDemo();
-    Outcome r = run(db() + " --csv" + " -e " +
-                    quoted("SELECT RAZAO_SOCIAL, CODIGO_EMPRESA \"Código\" FROM NORVA_FIS.EMPRESA "
-                           "WHERE CODIGO_EMPRESA IN (1, 2) ORDER BY CODIGO_EMPRESA;") +
-                    " -e " +
-                    quoted("SELECT COUNT(*) PENDENTES_HOJE FROM NORVA_PEC.VISITANTE "
-                           "WHERE HORA_SAIDA IS NULL AND DATA = TRUNC(SYSDATE)") +
-                    " -e " + quoted("SELECT 'a,b' \"X,Y\", NULL N FROM DUAL"));
+    Outcome r =
+        run(db() + " --csv" + " -e " +
+            shellQuoted("SELECT RAZAO_SOCIAL, CODIGO_EMPRESA \"Código\" FROM NORVA_FIS.EMPRESA "
+                        "WHERE CODIGO_EMPRESA IN (1, 2) ORDER BY CODIGO_EMPRESA;") +
+            " -e " +
+            shellQuoted("SELECT COUNT(*) PENDENTES_HOJE FROM NORVA_PEC.VISITANTE "
+                        "WHERE HORA_SAIDA IS NULL AND DATA = TRUNC(SYSDATE)") +
+            " -e " + shellQuoted("SELECT 'a,b' \"X,Y\", NULL N FROM DUAL"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::istringstream lines(r.out);
@@ -110,7 +99,8 @@ TEST_F(NorvaSql, InitRefusesADatabaseThatHasTheSchema) {
     Outcome r = run(db() + " --init");
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("already holds the NORVA schema"));
-    Outcome count = run(db() + " --csv -e " + quoted("SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA"));
+    Outcome count =
+        run(db() + " --csv -e " + shellQuoted("SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA"));
     EXPECT_EQ(count.out, "N\r\n5\r\n") << "the refused run must leave the data alone";
 }
 
@@ -119,17 +109,18 @@ TEST_F(NorvaSql, RolePasswordComesFromTheEnvironmentAndIsNeverShown) {
     ASSERT_EQ(init.status, 0) << init.err;
     EXPECT_THAT(init.out + init.err, Not(HasSubstr("Segredo42")));
 
-    Outcome ok = run(db() + " -e " + quoted("SET ROLE NORVA_USER IDENTIFIED BY \"Segredo42\""));
+    Outcome ok =
+        run(db() + " -e " + shellQuoted("SET ROLE NORVA_USER IDENTIFIED BY \"Segredo42\""));
     EXPECT_EQ(ok.status, 0) << ok.err;
-    Outcome wrong = run(db() + " -e " + quoted("SET ROLE NORVA_USER IDENTIFIED BY \"outra\""));
+    Outcome wrong = run(db() + " -e " + shellQuoted("SET ROLE NORVA_USER IDENTIFIED BY \"outra\""));
     EXPECT_EQ(wrong.status, 1);
     EXPECT_THAT(wrong.err, HasSubstr("ORA-01979"));
 }
 
 TEST_F(NorvaSql, ErrorGoesToStderrAndStopsTheRun) {
     initDemo();
-    Outcome r = run(db() + " -e " + quoted("SELECT * FROM NORVA.NAO_EXISTE") + " -e " +
-                    quoted("SELECT 1 DEPOIS FROM DUAL"));
+    Outcome r = run(db() + " -e " + shellQuoted("SELECT * FROM NORVA.NAO_EXISTE") + " -e " +
+                    shellQuoted("SELECT 1 DEPOIS FROM DUAL"));
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("ORA-00942"));
     EXPECT_THAT(r.out, Not(HasSubstr("DEPOIS")));
@@ -147,7 +138,7 @@ TEST_F(NorvaSql, ScriptFileRunsInOneSessionWithTableOutput) {
                              " WHERE CODIGO_EMPRESA = 4;\n"
                              "SELECT NORVA.PKG_NORVA.GET_EMPRESA EMPRESA, RAZAO_SOCIAL\n"
                              "  FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 4;\n";
-    Outcome r = run(db() + " " + quoted(script.string()));
+    Outcome r = run(db() + " " + shellQuoted(script.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 row affected\n"
                      "EMPRESA  RAZAO_SOCIAL\n"
